@@ -1,0 +1,77 @@
+// Local wall-clock time as tick times and calendar records.
+//
+// Every time in the system is a local wall-clock time; nothing here converts between time zones.
+// A tick time (`FILETIME`) counts 100-nanosecond ticks since 1 January 1601 00:00 as two 32-bit
+// halves, low half first. A calendar record (`SYSTEMTIME`) holds the same instant as year, month,
+// weekday, day, hour, minute, second and millisecond. The conversions are exact proleptic
+// Gregorian arithmetic over the range 1601-01-01 00:00:00.000 to 30827-12-31 23:59:59.999.
+//
+//   SYSTEMTIME st{2024, 5, 0, 7, 14, 5, 9, 0};   // Tuesday 7 May 2024 14:05:09.000
+//   FILETIME ft;
+//   SystemTimeToFileTime(&st, &ft);              // 133'595'643'090'000'000 ticks
+//   FileTimeToSystemTime(&ft, &st);              // st.wDayOfWeek == 2 (Tuesday)
+//
+// The local clock is read only by `GetLocalTime`, through a clock source that tests may replace
+// for the whole process (`platform::SetLocalClock`), to freeze time or to act as a user who sets
+// the clock forward or back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/kernel/win_types.h"
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 to 12
+  WORD wDayOfWeek;  // 0 = Sunday to 6 = Saturday
+  WORD wDay;        // 1 to 31
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+// Fills `st` with the current local date and time, `wDayOfWeek` included, at millisecond
+// resolution. Safe to call from any thread; cheap enough to call every millisecond.
+void GetLocalTime(SYSTEMTIME* st);
+
+// Converts a calendar record to a tick time. `wDayOfWeek` is ignored. Returns 1 on success; returns
+// 0 and leaves `ft` untouched when a field is out of range (month 13, 30 February, hour 24,
+// millisecond 1000, year before 1601 or after 30827).
+BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
+
+// Converts a tick time to a calendar record, `wDayOfWeek` filled. Returns 1 on success; returns 0
+// and leaves `st` untouched for a tick time after 30827-12-31 23:59:59.999.
+BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st);
+
+// Compares two tick times as unsigned 64-bit counts: -1 if `a` is earlier, 0 if equal, 1 if later.
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+
+namespace platform {
+
+inline constexpr std::uint64_t kTicksPerMillisecond = 10'000;
+inline constexpr std::uint64_t kTicksPerSecond = 10'000'000;
+inline constexpr std::uint64_t kTicksPerDay = 864'000'000'000;
+
+// The two halves as one unsigned 64-bit count, and back.
+constexpr std::uint64_t ToTicks(const FILETIME& ft) {
+  return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
+}
+constexpr FILETIME FromTicks(std::uint64_t ticks) {
+  return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+// Replaces the local clock of the whole process: `GetLocalTime` then reports `clock()` (a local
+// tick time). An empty function restores the system clock. Meant for tests; thread-safe.
+void SetLocalClock(std::function<FILETIME()> clock);
+
+// The system clock as a local tick time, truncated to the millisecond, ignoring any replacement.
+FILETIME SystemLocalClock();
+
+}  // namespace platform
