@@ -2,7 +2,7 @@
 # Runs every libFuzzer target of a build for a bounded time, all at once, from its committed corpus.
 # Usage: run-fuzzers.sh BUILD_DIR SECONDS. Fails when any target finds a crash, a report or a hang.
 set -euo pipefail
-build=$1
+build="$(cd "$1" && pwd)"
 seconds=$2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work=$(mktemp -d)

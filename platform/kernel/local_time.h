@@ -38,7 +38,9 @@ struct SYSTEMTIME {
 };
 
 // Fills `st` with the current local date and time, `wDayOfWeek` included, at millisecond
-// resolution. Safe to call from any thread; cheap enough to call every millisecond.
+// resolution. Safe to call from any thread; cheap enough to call every millisecond (the system
+// clock's path takes no lock). A replaced clock that reports a tick time past the end of 30827
+// reads as 30827-12-31 23:59:59.999, so the record is always filled.
 void GetLocalTime(SYSTEMTIME* st);
 
 // Converts a calendar record to a tick time. `wDayOfWeek` is ignored. Returns 1 on success; returns

@@ -1,0 +1,293 @@
+// Tick times and calendar records: exact conversions both ways, refusals, comparison, and the
+// replaceable local clock.
+#include "platform/kernel/local_time.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/local_clock_guard.h"
+
+namespace {
+
+using testing_support::FrozenClock;
+using testing_support::ShiftedClock;
+
+constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;  // 30828-01-01 00:00
+constexpr SYSTEMTIME kUntouched{0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF};
+
+bool Same(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+  return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDayOfWeek == b.wDayOfWeek &&
+         a.wDay == b.wDay && a.wHour == b.wHour && a.wMinute == b.wMinute &&
+         a.wSecond == b.wSecond && a.wMilliseconds == b.wMilliseconds;
+}
+
+std::string Show(const SYSTEMTIME& st) {
+  return std::to_string(st.wYear) + "-" + std::to_string(st.wMonth) + "-" +
+         std::to_string(st.wDay) + " (wd " + std::to_string(st.wDayOfWeek) + ") " +
+         std::to_string(st.wHour) + ":" + std::to_string(st.wMinute) + ":" +
+         std::to_string(st.wSecond) + "." + std::to_string(st.wMilliseconds);
+}
+
+struct KnownDate {
+  const char* name;
+  SYSTEMTIME st;  // with the right weekday
+  std::uint64_t ticks;
+};
+
+class KnownDateTest : public testing::TestWithParam<KnownDate> {};
+
+TEST_P(KnownDateTest, ConvertsBothWays) {
+  const KnownDate& c = GetParam();
+  SYSTEMTIME in = c.st;
+  in.wDayOfWeek = 6 - c.st.wDayOfWeek;  // ignored on input
+  FILETIME ft{};
+  ASSERT_EQ(SystemTimeToFileTime(&in, &ft), TRUE);
+  EXPECT_EQ(platform::ToTicks(ft), c.ticks);
+
+  SYSTEMTIME out = kUntouched;
+  ASSERT_EQ(FileTimeToSystemTime(&ft, &out), TRUE);
+  EXPECT_TRUE(Same(out, c.st)) << Show(out) << " expected " << Show(c.st);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, KnownDateTest,
+    testing::Values(
+        KnownDate{"FirstTick", {1601, 1, 1, 1, 0, 0, 0, 0}, 0},
+        KnownDate{"UnixEpoch", {1970, 1, 4, 1, 0, 0, 0, 0}, 116'444'736'000'000'000},
+        KnownDate{"Tuesday2024", {2024, 5, 2, 7, 14, 5, 9, 0}, 133'595'643'090'000'000},
+        KnownDate{"LeapDay2000LastMs", {2000, 2, 2, 29, 23, 59, 59, 999}, 125'963'423'999'990'000},
+        KnownDate{"LeapDay2024", {2024, 2, 4, 29, 12, 34, 56, 789}, 133'536'836'967'890'000},
+        KnownDate{"NoLeapDay1900", {1900, 2, 3, 28, 12, 0, 0, 0}, 94'405'392'000'000'000},
+        KnownDate{"AfterFeb1900", {1900, 3, 4, 1, 0, 0, 0, 0}, 94'405'824'000'000'000},
+        KnownDate{"NoLeapDay2100", {2100, 3, 1, 1, 0, 0, 0, 0}, 157'520'160'000'000'000},
+        KnownDate{"Proleptic1752", {1752, 9, 4, 14, 0, 0, 0, 0}, 47'872'512'000'000'000},
+        KnownDate{"Year9999", {9999, 12, 5, 31, 23, 59, 59, 999}, 2'650'467'743'999'990'000},
+        KnownDate{"LastMillisecond", {30827, 12, 5, 31, 23, 59, 59, 999}, kEndTicks - 10'000}),
+    [](const testing::TestParamInfo<KnownDate>& info) { return std::string(info.param.name); });
+
+// Walks every day of the whole range with a naive day counter and checks both conversions
+// against it, weekday included.
+TEST(CalendarWalk, EveryDayOfTheRangeMatchesANaiveCounter) {
+  constexpr WORD kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  SYSTEMTIME day{1601, 1, 1, 1, 0, 0, 0, 0};
+  for (std::uint64_t n = 0;; ++n) {
+    const FILETIME expected = platform::FromTicks(n * platform::kTicksPerDay);
+    FILETIME ft{};
+    ASSERT_EQ(SystemTimeToFileTime(&day, &ft), TRUE) << Show(day);
+    ASSERT_EQ(platform::ToTicks(ft), platform::ToTicks(expected)) << Show(day);
+    SYSTEMTIME back{};
+    ASSERT_EQ(FileTimeToSystemTime(&expected, &back), TRUE) << n;
+    ASSERT_TRUE(Same(back, day)) << Show(back) << " expected " << Show(day);
+
+    if (day.wYear == 30827 && day.wMonth == 12 && day.wDay == 31) {
+      break;
+    }
+    const bool leap = day.wYear % 4 == 0 && (day.wYear % 100 != 0 || day.wYear % 400 == 0);
+    const WORD length = day.wMonth == 2 && leap ? 29 : kLengths[day.wMonth - 1];
+    day.wDayOfWeek = (day.wDayOfWeek + 1) % 7;
+    if (++day.wDay > length) {
+      day.wDay = 1;
+      if (++day.wMonth > 12) {
+        day.wMonth = 1;
+        ++day.wYear;
+      }
+    }
+  }
+}
+
+TEST(RoundTrip, TickTimesSurviveToTheMillisecondAndKeepTheirOrder) {
+  // A stride that is not a multiple of any calendar unit visits every time of day and date mix.
+  constexpr std::uint64_t kStride = 92'233'720'368'547ULL;  // about 106 days and change
+  std::uint64_t previous_back = 0;
+  for (std::uint64_t ticks = 0; ticks < kEndTicks; ticks += kStride) {
+    const FILETIME ft = platform::FromTicks(ticks);
+    SYSTEMTIME st{};
+    ASSERT_EQ(FileTimeToSystemTime(&ft, &st), TRUE) << ticks;
+    FILETIME back{};
+    ASSERT_EQ(SystemTimeToFileTime(&st, &back), TRUE) << ticks;
+    EXPECT_EQ(platform::ToTicks(back), ticks - ticks % platform::kTicksPerMillisecond) << ticks;
+    EXPECT_LE(previous_back, platform::ToTicks(back));
+    previous_back = platform::ToTicks(back);
+  }
+}
+
+TEST(RoundTrip, SubMillisecondTicksAreTruncated) {
+  const FILETIME ft = platform::FromTicks(116'444'736'000'000'000 + 12'345);
+  SYSTEMTIME st{};
+  ASSERT_EQ(FileTimeToSystemTime(&ft, &st), TRUE);
+  EXPECT_EQ(st.wMilliseconds, 1);
+  EXPECT_EQ(st.wSecond, 0);
+}
+
+struct BadRecord {
+  const char* name;
+  SYSTEMTIME st;
+};
+
+class BadRecordTest : public testing::TestWithParam<BadRecord> {};
+
+TEST_P(BadRecordTest, IsRefusedAndLeavesTheOutputUntouched) {
+  FILETIME ft{0x12345678, 0x9ABCDEF0};
+  EXPECT_EQ(SystemTimeToFileTime(&GetParam().st, &ft), FALSE);
+  EXPECT_EQ(ft.dwLowDateTime, 0x12345678U);
+  EXPECT_EQ(ft.dwHighDateTime, 0x9ABCDEF0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadRecordTest,
+    testing::Values(BadRecord{"Month0", {2024, 0, 0, 1, 0, 0, 0, 0}},
+                    BadRecord{"Month13", {2024, 13, 0, 1, 0, 0, 0, 0}},
+                    BadRecord{"Day0", {2024, 1, 0, 0, 0, 0, 0, 0}},
+                    BadRecord{"Day32", {2024, 1, 0, 32, 0, 0, 0, 0}},
+                    BadRecord{"April31", {2024, 4, 0, 31, 0, 0, 0, 0}},
+                    BadRecord{"February30", {2024, 2, 0, 30, 0, 0, 0, 0}},
+                    BadRecord{"February29NoLeap", {2023, 2, 0, 29, 0, 0, 0, 0}},
+                    BadRecord{"February29Of1900", {1900, 2, 0, 29, 0, 0, 0, 0}},
+                    BadRecord{"Hour24", {2024, 1, 0, 1, 24, 0, 0, 0}},
+                    BadRecord{"Minute60", {2024, 1, 0, 1, 0, 60, 0, 0}},
+                    BadRecord{"Second60", {2024, 1, 0, 1, 0, 0, 60, 0}},
+                    BadRecord{"Millisecond1000", {2024, 1, 0, 1, 0, 0, 0, 1000}},
+                    BadRecord{"Year0", {0, 1, 0, 1, 0, 0, 0, 0}},
+                    BadRecord{"Year1600", {1600, 12, 0, 31, 23, 59, 59, 999}},
+                    BadRecord{"Year30828", {30828, 1, 0, 1, 0, 0, 0, 0}},
+                    BadRecord{"AllOnes",
+                              {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}}),
+    [](const testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+
+TEST(FileTimeToSystemTime, RefusesTicksPastTheEndOf30827) {
+  constexpr std::uint64_t kBeyond[] = {kEndTicks, kEndTicks + 1, std::uint64_t{1} << 63,
+                                       std::numeric_limits<std::uint64_t>::max()};
+  for (const std::uint64_t ticks : kBeyond) {
+    const FILETIME ft = platform::FromTicks(ticks);
+    SYSTEMTIME st = kUntouched;
+    EXPECT_EQ(FileTimeToSystemTime(&ft, &st), FALSE) << ticks;
+    EXPECT_TRUE(Same(st, kUntouched)) << ticks;
+  }
+  const FILETIME last = platform::FromTicks(kEndTicks - 1);
+  SYSTEMTIME st{};
+  ASSERT_EQ(FileTimeToSystemTime(&last, &st), TRUE);
+  EXPECT_TRUE(Same(st, SYSTEMTIME{30827, 12, 5, 31, 23, 59, 59, 999})) << Show(st);
+}
+
+TEST(CompareFileTime, ComparesAsUnsigned64BitCounts) {
+  struct Case {
+    const char* name;
+    FILETIME a, b;
+    LONG expected;
+  };
+  const Case cases[] = {
+      {"Equal", {5, 7}, {5, 7}, 0},
+      {"LowHalfDecides", {4, 7}, {5, 7}, -1},
+      {"HighHalfOutweighsLow", {0, 8}, {0xFFFFFFFF, 7}, 1},
+      {"TopBitIsNotASign", {0, 0x80000000}, {0xFFFFFFFF, 0x7FFFFFFF}, 1},
+      {"LowTopBitIsNotASign", {0x80000000, 0}, {1, 0}, 1},
+      {"ZeroAgainstMax", {0, 0}, {0xFFFFFFFF, 0xFFFFFFFF}, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareFileTime(&c.a, &c.b), c.expected) << c.name;
+    EXPECT_EQ(CompareFileTime(&c.b, &c.a), -c.expected) << c.name;
+  }
+}
+
+TEST(LocalClock, FrozenClockIsWhatGetLocalTimeReports) {
+  FrozenClock clock(SYSTEMTIME{2024, 5, 0, 7, 14, 5, 9, 250});
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  EXPECT_TRUE(Same(st, SYSTEMTIME{2024, 5, 2, 7, 14, 5, 9, 250})) << Show(st);
+
+  clock.Advance(static_cast<std::int64_t>(platform::kTicksPerDay));
+  GetLocalTime(&st);
+  EXPECT_TRUE(Same(st, SYSTEMTIME{2024, 5, 3, 8, 14, 5, 9, 250})) << Show(st);
+}
+
+TEST(LocalClock, AClockPastTheCalendarReportsItsLastMillisecond) {
+  FrozenClock clock(std::numeric_limits<std::uint64_t>::max());
+  SYSTEMTIME st = kUntouched;
+  GetLocalTime(&st);
+  EXPECT_TRUE(Same(st, SYSTEMTIME{30827, 12, 5, 31, 23, 59, 59, 999})) << Show(st);
+}
+
+std::uint64_t NowTicks() {
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  FILETIME ft{};
+  SystemTimeToFileTime(&st, &ft);
+  return platform::ToTicks(ft);
+}
+
+TEST(LocalClock, SystemClockIsLocalWallClockTime) {
+  const time_t before = time(nullptr);
+  const std::uint64_t ticks = platform::ToTicks(platform::SystemLocalClock());
+  tm local{};
+  ASSERT_NE(localtime_r(&before, &local), nullptr);
+  const std::uint64_t expected =
+      (static_cast<std::uint64_t>(before + local.tm_gmtoff) + 11'644'473'600ULL) *
+      platform::kTicksPerSecond;
+  EXPECT_GE(ticks, expected);
+  EXPECT_LT(ticks, expected + 5 * platform::kTicksPerSecond);
+  EXPECT_EQ(ticks % platform::kTicksPerMillisecond, 0U);
+}
+
+TEST(LocalClock, EmptyFunctionRestoresTheSystemClock) {
+  {
+    FrozenClock clock(std::uint64_t{0});
+    EXPECT_EQ(NowTicks(), 0U);
+  }
+  const std::uint64_t system = platform::ToTicks(platform::SystemLocalClock());
+  const std::uint64_t reported = NowTicks();
+  EXPECT_GE(reported, system);
+  EXPECT_LT(reported, system + 5 * platform::kTicksPerSecond);
+}
+
+TEST(LocalClock, ShiftedClockActsLikeAUserSettingTheClock) {
+  ShiftedClock clock;
+  const std::uint64_t start = NowTicks();
+  clock.Shift(static_cast<std::int64_t>(30 * platform::kTicksPerDay));
+  const std::uint64_t forward = NowTicks();
+  EXPECT_GE(forward, start + 30 * platform::kTicksPerDay);
+  EXPECT_LT(forward, start + 30 * platform::kTicksPerDay + 5 * platform::kTicksPerSecond);
+  clock.Shift(-static_cast<std::int64_t>(60 * platform::kTicksPerDay));
+  EXPECT_LT(NowTicks(), start);
+}
+
+TEST(LocalClock, ReplacingTheClockWhileOtherThreadsReadItIsSafe) {
+  constexpr std::uint64_t kA = 133'595'643'090'000'000;
+  constexpr std::uint64_t kB = kA + platform::kTicksPerDay;
+  testing_support::LocalClockGuard restore({});
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 4; ++i) {
+    readers.emplace_back([&] {
+      const std::uint64_t system_floor = platform::ToTicks(platform::SystemLocalClock());
+      while (!stop.load()) {
+        const std::uint64_t now = NowTicks();
+        if (now != kA && now != kB && now < system_floor) {
+          wrong.fetch_add(1);
+        }
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const std::uint64_t ticks = i % 3 == 0 ? kA : kB;
+    if (i % 5 == 0) {
+      platform::SetLocalClock({});
+    } else {
+      platform::SetLocalClock([ticks] { return platform::FromTicks(ticks); });
+    }
+  }
+  stop.store(true);
+  for (std::thread& reader : readers) {
+    reader.join();
+  }
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
