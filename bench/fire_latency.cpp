@@ -1,0 +1,245 @@
+// How late CWakeminder fires, and what its waiting costs.
+//
+//   fire_latency [--mode all|single|scale|idle] [--alarms N] [--ahead-ms MS] [--idle-seconds S]
+//
+// single: N alarms (default 200), each on a whole millisecond MS ahead (default 250) and armed at a
+//   random sub-millisecond phase; a timerfd (CLOCK_REALTIME, TFD_TIMER_ABSTIME) on the main thread
+//   waits for the same target at the same time. Prints lateness (real time at the callback minus
+//   the target) p50/p99/max in µs for both, their ratio, and the CPU time of the waits.
+// scale: K = 1, 100, 1000 objects armed for the same instant: lateness across them and CPU seconds.
+// idle: K = 1, 100, 1000 objects armed a minute ahead: CPU cost per second over S seconds
+//   (default 10), as a share of one core.
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/wakeminder.h"
+#include "platform/kernel/sync.h"
+
+namespace {
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+constexpr std::uint64_t kUnixEpochTicks = 116'444'736'000'000'000;  // 1970 since 1601
+
+std::int64_t ReadClock(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+std::int64_t RealNowNs() {
+  return ReadClock(CLOCK_REALTIME);
+}
+double CpuSeconds() {
+  return static_cast<double>(ReadClock(CLOCK_PROCESS_CPUTIME_ID)) * 1e-9;
+}
+
+// The local clock runs ahead of the system clock by the time zone's offset, a whole second count.
+std::int64_t LocalOffsetTicks() {
+  const auto local = static_cast<std::int64_t>(platform::ToTicks(platform::SystemLocalClock()));
+  const std::int64_t real = RealNowNs() / 100 + static_cast<std::int64_t>(kUnixEpochTicks);
+  const double seconds = static_cast<double>(local - real) / 1e7;
+  return static_cast<std::int64_t>(std::llround(seconds)) * 10'000'000;
+}
+
+FILETIME LocalTicksOf(std::int64_t real_ns, std::int64_t offset_ticks) {
+  return platform::FromTicks(static_cast<std::uint64_t>(
+      real_ns / 100 + static_cast<std::int64_t>(kUnixEpochTicks) + offset_ticks));
+}
+
+// A whole millisecond of the system clock `ahead_ms` from now.
+std::int64_t TargetAhead(std::int64_t ahead_ms) {
+  return (RealNowNs() / kNsPerMs + ahead_ms + 1) * kNsPerMs;
+}
+
+struct Summary {
+  double p50;
+  double p99;
+  double max;
+};
+
+Summary Summarize(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  const size_t p99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
+  return {values[n / 2], values[std::min(p99, n - 1)], values.back()};
+}
+
+void PrintRow(const char* name, const Summary& s) {
+  std::printf("  %-12s p50 %8.1f us   p99 %8.1f us   max %8.1f us\n", name, s.p50, s.p99, s.max);
+}
+
+// One firing: the callback writes its lateness here; the user value is the slot's index.
+struct Slot {
+  std::int64_t target_ns = 0;
+  double lateness_us = 0;
+  double cpu_at_fire = 0;
+  platform::Event fired;
+};
+std::vector<Slot>* g_slots = nullptr;
+
+void OnAlarm(CWakeminder*, DWORD index) {
+  Slot& slot = (*g_slots)[index];
+  slot.lateness_us = static_cast<double>(RealNowNs() - slot.target_ns) / 1e3;
+  slot.cpu_at_fire = CpuSeconds();
+  slot.fired.Set();
+}
+
+double TimerfdLateness(std::int64_t target_ns) {
+  const int fd = timerfd_create(CLOCK_REALTIME, 0);
+  itimerspec expiry{};
+  expiry.it_value.tv_sec = target_ns / 1'000'000'000;
+  expiry.it_value.tv_nsec = target_ns % 1'000'000'000;
+  timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
+  std::uint64_t expirations = 0;
+  const ssize_t got = read(fd, &expirations, sizeof expirations);
+  const std::int64_t now = RealNowNs();
+  close(fd);
+  return got == sizeof expirations ? static_cast<double>(now - target_ns) / 1e3 : NAN;
+}
+
+void RunSingle(int alarms, std::int64_t ahead_ms) {
+  std::printf("single: %d alarms, %lld ms ahead, on whole milliseconds\n", alarms,
+              static_cast<long long>(ahead_ms));
+  const std::int64_t offset = LocalOffsetTicks();
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> phase_us(0, 999);
+  std::vector<Slot> slots(static_cast<size_t>(alarms));
+  g_slots = &slots;
+  std::vector<double> ours;
+  std::vector<double> baseline;
+  std::vector<double> cpu_ms;
+  CWakeminder alarm;
+  for (int i = 0; i < alarms; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(phase_us(random)));
+    Slot& slot = slots[static_cast<size_t>(i)];
+    slot.target_ns = TargetAhead(ahead_ms);
+    const double cpu_before = CpuSeconds();
+    if (!alarm.Arm(LocalTicksOf(slot.target_ns, offset), OnAlarm, static_cast<DWORD>(i))) {
+      std::printf("arming failed\n");
+      return;
+    }
+    baseline.push_back(TimerfdLateness(slot.target_ns));
+    slot.fired.Wait();
+    ours.push_back(slot.lateness_us);
+    cpu_ms.push_back((slot.cpu_at_fire - cpu_before) * 1e3);
+    while (alarm.IsArmed()) {
+      std::this_thread::yield();
+    }
+  }
+  const Summary a = Summarize(ours);
+  const Summary b = Summarize(baseline);
+  PrintRow("CWakeminder", a);
+  PrintRow("timerfd", b);
+  std::printf("  ratio        p50 %8.2f      p99 %8.2f      max %8.2f\n", a.p50 / b.p50,
+              a.p99 / b.p99, a.max / b.max);
+  const Summary c = Summarize(cpu_ms);
+  std::printf(
+      "  CPU from arming to firing (all within the last second): p50 %.2f ms, max %.2f ms"
+      " = %.2f ms per second of waiting\n",
+      c.p50, c.max, c.p50 * 1000.0 / static_cast<double>(ahead_ms));
+  g_slots = nullptr;
+}
+
+void RunScale() {
+  std::printf("scale: K objects armed for the same instant, 1500 ms ahead\n");
+  const std::int64_t offset = LocalOffsetTicks();
+  for (int k : {1, 100, 1000}) {
+    std::vector<Slot> slots(static_cast<size_t>(k));
+    g_slots = &slots;
+    std::vector<std::unique_ptr<CWakeminder>> alarms;
+    const std::int64_t target = TargetAhead(1500);
+    const double cpu_before = CpuSeconds();
+    for (int i = 0; i < k; ++i) {
+      slots[static_cast<size_t>(i)].target_ns = target;
+      alarms.push_back(std::make_unique<CWakeminder>());
+      alarms.back()->Arm(LocalTicksOf(target, offset), OnAlarm, static_cast<DWORD>(i));
+    }
+    std::vector<double> lateness;
+    for (auto& slot : slots) {
+      slot.fired.Wait();
+      lateness.push_back(slot.lateness_us);
+    }
+    const double cpu = CpuSeconds() - cpu_before;
+    alarms.clear();
+    char name[32];
+    std::snprintf(name, sizeof name, "K=%d", k);
+    PrintRow(name, Summarize(lateness));
+    std::printf("  %-12s CPU %.3f s from arming to the last firing\n", "", cpu);
+    g_slots = nullptr;
+  }
+}
+
+void RunIdle(int seconds) {
+  std::printf("idle: K objects armed a minute ahead, CPU over %d s\n", seconds);
+  const std::int64_t offset = LocalOffsetTicks();
+  for (int k : {1, 100, 1000}) {
+    std::vector<std::unique_ptr<CWakeminder>> alarms;
+    const std::int64_t target = TargetAhead(60'000 + 1000LL * seconds);
+    for (int i = 0; i < k; ++i) {
+      alarms.push_back(std::make_unique<CWakeminder>());
+      alarms.back()->Arm(LocalTicksOf(target, offset), nullptr, 0);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // let every worker reach its wait
+    const double cpu_before = CpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double cpu = CpuSeconds() - cpu_before;
+    alarms.clear();
+    std::printf("  K=%-10d %.3f%% of one core (%.2f ms of CPU per second)\n", k,
+                100.0 * cpu / seconds, 1000.0 * cpu / seconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = "all";
+  int alarms = 200;
+  std::int64_t ahead_ms = 250;
+  int idle_seconds = 10;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const char* value = argv[i + 1];
+    if (flag == "--mode") {
+      mode = value;
+    } else if (flag == "--alarms") {
+      alarms = std::max(1, std::atoi(value));
+    } else if (flag == "--ahead-ms") {
+      ahead_ms = std::max(1, std::atoi(value));
+    } else if (flag == "--idle-seconds") {
+      idle_seconds = std::max(1, std::atoi(value));
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if ((argc - 1) % 2 != 0) {
+    std::fprintf(stderr,
+                 "usage: %s [--mode all|single|scale|idle] [--alarms N] [--ahead-ms MS]"
+                 " [--idle-seconds S]\n",
+                 argv[0]);
+    return 2;
+  }
+  if (mode == "all" || mode == "single") {
+    RunSingle(alarms, ahead_ms);
+  }
+  if (mode == "all" || mode == "scale") {
+    RunScale();
+  }
+  if (mode == "all" || mode == "idle") {
+    RunIdle(idle_seconds);
+  }
+  return 0;
+}

@@ -1,0 +1,120 @@
+#include "platform/kernel/one_shot_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+constexpr auto kGenerous = 10s;
+// The timer may expire up to half a millisecond before the request, on a whole millisecond.
+constexpr auto kEarliest = -500us;
+
+TEST(OneShotTimerTest, RefusesANullEvent) {
+  EXPECT_EQ(platform::StartOneShotTimer(1, nullptr), 0);
+}
+
+TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
+  // Started longest first, so every later timer becomes the new earliest deadline.
+  const DWORD delays_ms[] = {300, 120, 40, 5, 0};
+  const Clock::time_point start = Clock::now();
+  std::vector<std::shared_ptr<platform::Event>> events;
+  for (DWORD delay : delays_ms) {
+    events.push_back(std::make_shared<platform::Event>());
+    ASSERT_EQ(platform::StartOneShotTimer(delay, events.back()), 1);
+  }
+  for (size_t i = 0; i < events.size(); ++i) {
+    ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "delay " << delays_ms[i];
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(delays_ms[i]) + kEarliest)
+        << "delay " << delays_ms[i];
+  }
+}
+
+TEST(OneShotTimerTest, SetsTheEventOnlyOnce) {
+  auto event = std::make_shared<platform::Event>();
+  auto later = std::make_shared<platform::Event>();
+  ASSERT_EQ(platform::StartOneShotTimer(2, event), 1);
+  ASSERT_TRUE(event->WaitFor(kGenerous));
+  event->Reset();
+  ASSERT_EQ(platform::StartOneShotTimer(30, later), 1);
+  ASSERT_TRUE(later->WaitFor(kGenerous));
+  EXPECT_FALSE(event->IsSet());
+}
+
+TEST(OneShotTimerTest, AnEventReleasedWithItsTimerPendingIsNotKeptOrTouched) {
+  auto event = std::make_shared<platform::Event>();
+  std::weak_ptr<platform::Event> watch = event;
+  ASSERT_EQ(platform::StartOneShotTimer(5, event), 1);
+  event.reset();
+  EXPECT_TRUE(watch.expired());
+  // Later timers still work; the sanitizers would report any touch of the released event.
+  auto later = std::make_shared<platform::Event>();
+  ASSERT_EQ(platform::StartOneShotTimer(20, later), 1);
+  EXPECT_TRUE(later->WaitFor(kGenerous));
+}
+
+TEST(OneShotTimerTest, ResetDoesNotCancelAPendingTimer) {
+  auto event = std::make_shared<platform::Event>();
+  ASSERT_EQ(platform::StartOneShotTimer(10, event), 1);
+  event->Reset();
+  EXPECT_TRUE(event->WaitFor(kGenerous));
+}
+
+TEST(OneShotTimerTest, ATimerEndsAWaitForEitherThatBeganBeforeIt) {
+  auto timer = std::make_shared<platform::Event>();
+  platform::Event abort;
+  platform::Event started;
+  platform::Event done;
+  int which = -1;
+  std::thread waiter([&] {
+    started.Set();
+    which = platform::WaitForEither(*timer, abort);
+    done.Set();
+  });
+  ASSERT_TRUE(started.WaitFor(kGenerous));
+  ASSERT_EQ(platform::StartOneShotTimer(5, timer), 1);
+  EXPECT_TRUE(done.WaitFor(kGenerous));
+  waiter.join();
+  EXPECT_EQ(which, 0);
+}
+
+TEST(OneShotTimerTest, AThousandTimersAtOnceAllExpire) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<DWORD> delay(0, 50);
+  std::vector<std::shared_ptr<platform::Event>> events(1000);
+  for (auto& event : events) {
+    event = std::make_shared<platform::Event>();
+    ASSERT_EQ(platform::StartOneShotTimer(delay(random), event), 1);
+  }
+  for (size_t i = 0; i < events.size(); ++i) {
+    ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "timer " << i;
+  }
+}
+
+TEST(OneShotTimerTest, TimersStartedFromManyThreadsAllExpire) {
+  std::vector<std::thread> threads;
+  std::atomic<int> expired{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&expired] {
+      auto event = std::make_shared<platform::Event>();
+      for (int i = 0; i < 50; ++i) {
+        if (platform::StartOneShotTimer(1, event) == 1 && event->WaitFor(kGenerous)) {
+          ++expired;
+        }
+        event->Reset();
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(expired.load(), 400);
+}
+
+}  // namespace
