@@ -1,0 +1,214 @@
+// Helpers for the demo dialog's tests: the dialog built on Qt's offscreen platform, a scratch
+// working directory for the alarm log, a beep counter, and waits for events with a bound.
+//
+//   class MyTest : public app_test::DemoDialogTest {};
+//   TEST_F(MyTest, Fires) {
+//     Click(IDC_SET_ALARM);
+//     EXPECT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+//   }
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/demo_dlg.h"
+#include "app/resource.h"
+#include "platform/sound/beep.h"
+#include "platform/ui/test_seam.h"
+
+namespace app_test {
+
+using namespace std::chrono_literals;
+
+// Handles events until `done()` holds or `timeout` has passed; returns whether it held.
+inline bool WaitUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// Makes a fresh temporary directory the working directory for its lifetime, then restores the
+// old one and removes the directory.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() : old_(std::filesystem::current_path()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "wakeminder-app-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::error_code error;
+    std::filesystem::current_path(old_, error);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(path_, error);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path old_;
+  std::filesystem::path path_;
+};
+
+// Records every beep instead of sounding it, and restores the sound device when it ends.
+class BeepCounter {
+ public:
+  struct Call {
+    DWORD frequency;
+    DWORD duration;
+    std::chrono::steady_clock::time_point when;
+  };
+
+  // `cost` is how long each beep holds its caller, as a real tone does.
+  explicit BeepCounter(std::chrono::milliseconds cost = 0ms) {
+    platform::SetBeepSink([this, cost](DWORD frequency, DWORD duration) {
+      {
+        std::lock_guard lock(mutex_);
+        calls_.push_back({frequency, duration, std::chrono::steady_clock::now()});
+      }
+      if (cost > 0ms) {
+        QTest::qSleep(static_cast<int>(cost.count()));
+      }
+      return BOOL{1};
+    });
+  }
+  ~BeepCounter() { platform::SetBeepSink({}); }
+  BeepCounter(const BeepCounter&) = delete;
+  BeepCounter& operator=(const BeepCounter&) = delete;
+
+  int Count() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(calls_.size());
+  }
+  std::vector<Call> Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  mutable std::mutex mutex_;  // guards calls_
+  std::vector<Call> calls_;
+};
+
+// The alarm log of the working directory, byte for byte; empty when there is none.
+inline std::string ReadLog() {
+  std::ifstream file("Wakeminder.log", std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The log's lines, each without its CRLF.
+inline std::vector<std::string> LogLines() {
+  std::vector<std::string> lines;
+  const std::string log = ReadLog();
+  std::size_t start = 0;
+  for (std::size_t end = log.find("\r\n"); end != std::string::npos;
+       end = log.find("\r\n", start)) {
+    lines.push_back(log.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// A calendar record with the given fields, weekday left 0.
+inline SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0,
+                       WORD second = 0, WORD millisecond = 0) {
+  return SYSTEMTIME{year, month, 0, day, hour, minute, second, millisecond};
+}
+
+inline std::uint64_t Ticks(const SYSTEMTIME& st) {
+  FILETIME ft{};
+  SystemTimeToFileTime(&st, &ft);
+  return platform::ToTicks(ft);
+}
+
+// A demo dialog, built modeless from template 102 and shown, in a scratch working directory with
+// beeps counted. The dialog is destroyed (and its alarm aborted) before the guards end.
+class DemoDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ui::test::EnsureUiStarted();
+    ASSERT_TRUE(dlg_.Create(IDD_DEMO_DIALOG));
+    QWidget* window = platform::ui::test::WidgetOf(dlg_);
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override { dlg_.DestroyWindow(); }
+
+  QWidget* Control(int id) const { return platform::ui::test::ControlWidget(dlg_, id); }
+
+  // Clicks a button, radio button or check box as the user does.
+  void Click(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    ASSERT_NE(button, nullptr) << "control " << id;
+    button->click();
+  }
+
+  std::string Text(int id) const {
+    CString text;
+    dlg_.GetDlgItemText(id, text);
+    return text.str();
+  }
+  bool Enabled(int id) const { return dlg_.GetDlgItem(id)->IsWindowEnabled() != 0; }
+  bool Checked(int id) const { return dlg_.IsDlgButtonChecked(id) == BST_CHECKED; }
+
+  // Types `text` into an edit that has the focus, replacing its content, as the user does; the
+  // focus stays in the edit, so no handler has read it yet.
+  void Type(int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(Control(id));
+    ASSERT_NE(edit, nullptr) << "control " << id;
+    edit->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+  }
+  // Moves the focus to "ABORT", so that an edit that had it loses it.
+  void MoveFocusAway() {
+    QWidget* abort = Control(IDC_ABORT);
+    abort->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return abort->hasFocus(); }));
+  }
+  // Types into an edit and moves the focus away, so that its kill-focus handler runs.
+  void Enter(int id, const QString& text) {
+    Type(id, text);
+    MoveFocusAway();
+  }
+
+  // Sets the calendar and the time picker as the user would pick them.
+  void PickAlarm(const SYSTEMTIME& st) {
+    ASSERT_TRUE(dlg_.m_ctlAlarmDate.SetCurSel(&st));
+    ASSERT_TRUE(dlg_.m_ctlAlarmTime.SetTime(&st));
+  }
+
+  ScratchDirectory scratch_;
+  BeepCounter beeps_;
+  CDemoDlg dlg_;
+};
+
+}  // namespace app_test

@@ -1,0 +1,335 @@
+// "Set Alarm", "ABORT", "Set Today", the display refresh, the alarm notification and the log.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "app_test_support.h"
+#include "tests/support/local_clock_guard.h"
+
+namespace {
+
+using app_test::DemoDialogTest;
+using app_test::LogLines;
+using app_test::ReadLog;
+using app_test::Time;
+using app_test::WaitUntil;
+using namespace std::chrono_literals;
+
+constexpr char kInvalidRepeatText[] =
+    "Error: there is at least one invalid item in the\nREPEAT_PARMS structure.";
+
+class CommandsTest : public DemoDialogTest {
+ protected:
+  // Posts a notification as the alarm's worker does.
+  void Notify() {
+    ASSERT_TRUE(::PostMessage(dlg_.GetSafeHwnd(), WM_ALARM_NOTIFY,
+                              reinterpret_cast<WPARAM>(&dlg_.m_Alarm), 0));
+  }
+};
+
+// --- The alarm log -------------------------------------------------------------------------
+
+class LogTest : public CommandsTest {
+ protected:
+  // Tuesday 7 May 2024 14:05:09.
+  testing_support::FrozenClock clock_{Time(2024, 5, 7, 14, 5, 9, 400)};
+};
+
+TEST_F(LogTest, WritesOneLineOf39BytesPerNotification) {
+  Notify();
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  EXPECT_EQ(ReadLog(), "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
+  EXPECT_EQ(ReadLog().size(), 39U);
+  ASSERT_EQ(beeps_.Calls().size(), 1U);
+  EXPECT_EQ(beeps_.Calls()[0].frequency, 8000U);
+  EXPECT_EQ(beeps_.Calls()[0].duration, 100U);
+}
+
+TEST_F(LogTest, TwoAlarmsInOneSecondWriteTwoIdenticalLines) {
+  Notify();
+  Notify();
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 2; }));
+  EXPECT_EQ(ReadLog(),
+            "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n"
+            "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
+}
+
+TEST_F(LogTest, NamesEveryWeekday) {
+  const char* const names[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+  // 5 May 2024 is a Sunday.
+  for (int day = 0; day < 7; ++day) {
+    clock_.Set(app_test::Ticks(Time(2024, 5, static_cast<WORD>(5 + day), 23, 59, 59)));
+    Notify();
+    ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == day + 1; }));
+  }
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 7U);
+  for (int day = 0; day < 7; ++day) {
+    EXPECT_EQ(lines[day], std::string(names[day]) + " 05/" +
+                              std::to_string(5 + day + 100).substr(1) +
+                              "/2024 23:59:59\t*** Alarm ***")
+        << names[day];
+  }
+}
+
+TEST_F(LogTest, KeepsExistingContent) {
+  {
+    std::ofstream old("Wakeminder.log", std::ios::binary);
+    old << "earlier line\r\n";
+  }
+  Notify();
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  EXPECT_EQ(ReadLog(), "earlier line\r\nTUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
+}
+
+// A log that cannot be written gains nothing and nobody is told; the beep and the refresh still
+// happen.
+struct UnwritableCase {
+  const char* name;
+  void (*make)();
+};
+
+// Names the case in test listings and failure messages.
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const UnwritableCase kUnwritableCases[] = {
+    {"ReadOnlyFile",
+     [] {
+       std::ofstream("Wakeminder.log") << "kept\r\n";
+       ::chmod("Wakeminder.log", 0444);
+     }},
+    {"Directory", [] { ::mkdir("Wakeminder.log", 0755); }},
+    {"FullFileSystem", [] { std::filesystem::create_symlink("/dev/full", "Wakeminder.log"); }},
+};
+
+class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableLogTest, IsSkippedInSilence) {
+  if (std::string(GetParam().name) == "ReadOnlyFile" && ::geteuid() == 0) {
+    GTEST_SKIP() << "root writes to read-only files";
+  }
+  GetParam().make();
+  platform::ui::test::MessageBoxCloser boxes;
+  // Typed but not read back: the refresh of the notification overwrites it.
+  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  Notify();
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  EXPECT_EQ(Text(IDC_COUNT), "1");
+  EXPECT_TRUE(boxes.Shown().empty());
+  const auto status = std::filesystem::symlink_status("Wakeminder.log");
+  if (std::filesystem::is_regular_file(status)) {
+    EXPECT_EQ(ReadLog(), "kept\r\n");
+  } else if (std::filesystem::is_directory(status)) {
+    EXPECT_TRUE(std::filesystem::is_empty("Wakeminder.log"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest, ::testing::ValuesIn(kUnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogToFileTest, CutsTextAt1023Bytes) {
+  app_test::ScratchDirectory scratch;
+  const struct {
+    std::size_t length;
+    std::size_t written;
+  } cases[] = {{0, 0}, {39, 39}, {1022, 1022}, {1023, 1023}, {1024, 1023}, {5000, 1023}};
+  for (const auto& c : cases) {
+    std::filesystem::remove("Wakeminder.log");
+    const std::string text(c.length, 'x');
+    CDemoDlg::LogToFile("%s", text.c_str());
+    EXPECT_EQ(ReadLog(), std::string(c.written, 'x')) << "text of " << c.length << " bytes";
+  }
+}
+
+// --- Commands and display ------------------------------------------------------------------
+
+TEST_F(CommandsTest, BeforeAnyArmingShowsNotArmedAndTickTimeZero) {
+  ASSERT_TRUE(WaitUntil([&] { return !Text(IDC_TIME).empty(); }));
+  EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
+  EXPECT_EQ(Text(IDC_NEXT_ALARM), "01/01/1601 00:00:00");
+  EXPECT_EQ(dlg_.m_strStatus.str(), "Not Armed");
+}
+
+TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 7, 5, 9, 999));
+  app_test::ScratchDirectory scratch;
+  platform::ui::test::EnsureUiStarted();
+  CDemoDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_DEMO_DIALOG));
+  EXPECT_TRUE(WaitUntil([&] { return dlg.m_strTime == "07:05:09"; }));
+  CString shown;
+  dlg.GetDlgItemText(IDC_TIME, shown);
+  EXPECT_EQ(shown.str(), "07:05:09");
+  dlg.DestroyWindow();
+}
+
+TEST_F(CommandsTest, SetAlarmInThePastFiresAtOnceAndReenablesTheControls) {
+  PickAlarm(Time(2020, 1, 15, 9, 30, 0));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  EXPECT_EQ(LogLines().size(), 1U);
+  EXPECT_TRUE(Enabled(IDC_REPEAT_OFF));
+  EXPECT_TRUE(Enabled(IDC_ALARM_DATE));
+  // A finished alarm keeps showing its last alarm time.
+  EXPECT_EQ(Text(IDC_NEXT_ALARM), "01/15/2020 09:30:00");
+}
+
+TEST_F(CommandsTest, StatusFollowsTheAlarmFromArmedToNotArmed) {
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
+  PickAlarm(Time(2024, 5, 7, 14, 5, 11));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
+  EXPECT_EQ(Text(IDC_NEXT_ALARM), "05/07/2024 14:05:11");
+  EXPECT_FALSE(Enabled(IDC_SET_ALARM));
+  EXPECT_EQ(beeps_.Count(), 0);
+
+  clock.Set(app_test::Ticks(Time(2024, 5, 7, 14, 5, 11, 500)));
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:11\t*** Alarm ***"});
+}
+
+TEST_F(CommandsTest, SetAlarmTakesThePickersSecondsAndMillisecondZero) {
+  // 07:30:15.678 on 2 March: the milliseconds of the picker play no part.
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15, 678));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  EXPECT_EQ(platform::ToTicks(dlg_.m_Alarm.GetAlarmTime()),
+            app_test::Ticks(Time(2099, 3, 2, 7, 30, 15, 0)));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "03/02/2099 07:30:15"; }));
+  EXPECT_EQ(Text(IDC_STATUS), "Armed");
+}
+
+TEST_F(CommandsTest, InvalidRecordShowsTheErrorBoxAndLeavesTheAlarmDisarmed) {
+  // An interval of zero length is refused.
+  Click(IDC_REPEAT_INTERVAL);
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15));
+  platform::ui::test::MessageBoxCloser boxes;
+  Click(IDC_SET_ALARM);
+  ASSERT_EQ(boxes.Shown().size(), 1U);
+  EXPECT_EQ(boxes.Shown()[0].text, kInvalidRepeatText);
+  EXPECT_EQ(boxes.Shown()[0].type & 0xF0U, MB_ICONERROR);
+  EXPECT_EQ(boxes.Shown()[0].type & 0x0FU, MB_OK);
+  EXPECT_EQ(boxes.Shown()[0].caption, AfxGetAppName());
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+}
+
+TEST_F(CommandsTest, AbortWithNoAlarmOnlyRefreshes) {
+  const REPEAT_PARMS before = dlg_.m_Repeat;
+  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  Click(IDC_ABORT);
+  EXPECT_EQ(Text(IDC_COUNT), "1");
+  EXPECT_EQ(std::memcmp(&before, &dlg_.m_Repeat, sizeof before), 0);
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_EQ(beeps_.Count(), 0);
+  EXPECT_TRUE(ReadLog().empty());
+}
+
+TEST_F(CommandsTest, AbortDisarmsAndReenables) {
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_FALSE(Enabled(IDC_SET_ALARM));
+  Click(IDC_ABORT);
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  EXPECT_EQ(beeps_.Count(), 0);
+}
+
+TEST_F(CommandsTest, SetTodayPicksTheCurrentDateAndTimeOnly) {
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15));
+  const REPEAT_PARMS before = dlg_.m_Repeat;
+  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  Click(IDC_SET_TODAY);
+  SYSTEMTIME date{};
+  SYSTEMTIME time{};
+  dlg_.m_ctlAlarmDate.GetCurSel(&date);
+  dlg_.m_ctlAlarmTime.GetTime(&time);
+  EXPECT_EQ(date.wYear, 2024);
+  EXPECT_EQ(date.wMonth, 5);
+  EXPECT_EQ(date.wDay, 7);
+  EXPECT_EQ(time.wHour, 14);
+  EXPECT_EQ(time.wMinute, 5);
+  EXPECT_EQ(time.wSecond, 9);
+  // No refresh: the typed text stays, the record is untouched.
+  EXPECT_EQ(Text(IDC_COUNT), "42");
+  EXPECT_EQ(std::memcmp(&before, &dlg_.m_Repeat, sizeof before), 0);
+}
+
+TEST_F(CommandsTest, ControlsComeBackWithinATickWhenTheAlarmDisarmsBehindTheirBack) {
+  // The last notification's refresh can run before the worker marks itself disarmed. Stage
+  // exactly that: a notification handled while armed, then the alarm ends without a refresh.
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
+  PickAlarm(Time(2024, 5, 7, 15, 0, 0));
+  Click(IDC_SET_ALARM);
+  Notify();
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_FALSE(Enabled(IDC_SET_ALARM));
+  dlg_.m_Alarm.Abort();
+  EXPECT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_REPEAT_OFF); }, 2s));
+  EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
+}
+
+TEST_F(CommandsTest, NotificationAfterTheWindowIsGoneIsNeverHandled) {
+  const HWND hwnd = dlg_.GetSafeHwnd();
+  dlg_.DestroyWindow();
+  EXPECT_FALSE(::PostMessage(hwnd, WM_ALARM_NOTIFY, reinterpret_cast<WPARAM>(&dlg_.m_Alarm), 0));
+  QTest::qWait(50);
+  EXPECT_EQ(beeps_.Count(), 0);
+  EXPECT_TRUE(ReadLog().empty());
+}
+
+// --- A flood of notifications --------------------------------------------------------------
+
+class FloodTest : public DemoDialogTest {
+ protected:
+  // Each handled notification holds the dialog for 100 ms, as the real tone does.
+  app_test::BeepCounter slowBeeps_{100ms};
+};
+
+TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
+  // Yesterday, every millisecond, forever: millions of past alarms to catch up on.
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const FILETIME yesterday = platform::FromTicks(app_test::Ticks(now) - platform::kTicksPerDay);
+  SYSTEMTIME start{};
+  FileTimeToSystemTime(&yesterday, &start);
+  Click(IDC_REPEAT_INTERVAL);
+  Enter(IDC_MILLISECONDS, "1");
+  PickAlarm(start);
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(WaitUntil([&] { return slowBeeps_.Count() >= 3; }));
+
+  // The user's click waits in the event queue behind the flood, as a real click does.
+  QWidget* abort = Control(IDC_ABORT);
+  const QPoint centre = abort->rect().center();
+  const auto clicked = std::chrono::steady_clock::now();
+  QTest::mousePress(abort, Qt::LeftButton, {}, centre);
+  QCoreApplication::postEvent(abort, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(centre),
+                                                     abort->mapToGlobal(QPointF(centre)),
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_Alarm.IsArmed(); }, 10s));
+  const auto handled = std::chrono::steady_clock::now() - clicked;
+  EXPECT_LT(handled, 2s) << "the click waited behind the flood";
+
+  // Everything still queued from the aborted alarm is dropped: no more lines, no more beeps.
+  const std::size_t lines = LogLines().size();
+  const int beeps = slowBeeps_.Count();
+  EXPECT_EQ(static_cast<int>(lines), beeps);
+  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 30s));
+  EXPECT_EQ(LogLines().size(), lines);
+  EXPECT_EQ(slowBeeps_.Count(), beeps);
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+}
+
+}  // namespace

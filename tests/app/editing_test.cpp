@@ -1,0 +1,327 @@
+// Editing the repeat settings through the real widgets: the rule and end-condition buttons, the
+// count rule, the end date, the edits read back on losing the focus, the up-down controls, and
+// whole repeating series set from the dialog.
+#include <QDateTimeEdit>
+
+#include <cstring>
+#include <string>
+
+#include "app_test_support.h"
+#include "tests/support/local_clock_guard.h"
+
+namespace {
+
+using app_test::DemoDialogTest;
+using app_test::LogLines;
+using app_test::Ticks;
+using app_test::Time;
+using app_test::WaitUntil;
+using namespace std::chrono_literals;
+
+class EditingTest : public DemoDialogTest {
+ protected:
+  void SetUp() override {
+    DemoDialogTest::SetUp();
+    // The end conditions are editable under any rule but "Repeat Off".
+    Click(IDC_REPEAT_INTERVAL);
+  }
+
+  // Changes the end-date picker as the user does, to `st`.
+  void ChangeUntilDate(const SYSTEMTIME& st) {
+    auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+    ASSERT_NE(picker, nullptr);
+    picker->setDateTime(QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
+                                  QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds)));
+  }
+  std::uint64_t Until() const { return platform::ToTicks(dlg_.m_Repeat.ftUntil); }
+};
+
+// "Repeat N Times" reads the count edit by the count rule; the edit keeps its text.
+struct CountCase {
+  const char* name;
+  const char* text;
+  int count;
+};
+
+// Names the case in test listings and failure messages.
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const CountCase kCountCases[] = {
+    {"Zero", "0", 1}, {"One", "1", 1}, {"Empty", "", 1}, {"Seven", "7", 7}, {"Large", "999", 999}};
+
+class CountRuleTest : public EditingTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(CountRuleTest, RepeatNTimesAppliesTheCountRule) {
+  dlg_.SetDlgItemText(IDC_COUNT, GetParam().text);
+  Click(IDC_REPEAT_N_TIMES);
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, GetParam().count);
+  EXPECT_EQ(dlg_.m_Repeat.bForever, 0);
+  EXPECT_EQ(Until(), 0U);
+  EXPECT_EQ(dlg_.m_nEndRadio, 1);
+  EXPECT_EQ(Text(IDC_COUNT), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CountRuleTest, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditingTest, NegativeCountPassesTheCountRuleUnchanged) {
+  dlg_.SetDlgItemText(IDC_COUNT, "-3");
+  Click(IDC_REPEAT_FOREVER);
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, -3);
+  EXPECT_EQ(dlg_.m_Repeat.bForever, 1);
+}
+
+TEST_F(EditingTest, ZeroCountTypedReachesTheRecordAndSetAlarmRefusesIt) {
+  Enter(IDC_SECONDS, "1");
+  Click(IDC_REPEAT_N_TIMES);
+  Enter(IDC_COUNT, "0");
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 0);
+
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15));
+  platform::ui::test::MessageBoxCloser boxes;
+  Click(IDC_SET_ALARM);
+  ASSERT_EQ(boxes.Shown().size(), 1U);
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+}
+
+TEST_F(EditingTest, EndDateChangeUnderForeverStoresMidnight) {
+  ChangeUntilDate(Time(2030, 6, 15, 13, 45, 10));
+  EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
+  EXPECT_EQ(dlg_.m_Repeat.bForever, 1);
+  EXPECT_EQ(dlg_.m_nEndRadio, 0);
+  EXPECT_TRUE(Checked(IDC_REPEAT_FOREVER));
+}
+
+TEST_F(EditingTest, ForeverAndNTimesClearTheEndDate) {
+  WORD day = 15;
+  for (int id : {IDC_REPEAT_FOREVER, IDC_REPEAT_N_TIMES}) {
+    ChangeUntilDate(Time(2030, 6, day++));
+    ASSERT_NE(Until(), 0U);
+    Click(id);
+    EXPECT_EQ(Until(), 0U) << "button " << id;
+  }
+}
+
+TEST_F(EditingTest, RepeatUntilAfterARefreshYieldsTheMidnightOfTheChosenDay) {
+  ChangeUntilDate(Time(2030, 6, 15, 13, 45, 10));
+  // Any refresh sets the picker from the record.
+  Click(IDC_REPEAT_INTERVAL);
+  Click(IDC_REPEAT_UNTIL);
+  EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
+  EXPECT_EQ(dlg_.m_Repeat.bForever, 0);
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 1);
+  EXPECT_EQ(dlg_.m_nEndRadio, 2);
+}
+
+TEST_F(EditingTest, RepeatUntilBeforeARefreshYieldsThePickersTimeOfDay) {
+  // The picker shows a date only and still holds the time of day it had before the change.
+  ChangeUntilDate(Time(2030, 6, 15));
+  SYSTEMTIME held{};
+  dlg_.m_ctlUntilDate.GetTime(&held);
+  ASSERT_EQ(held.wYear, 2030);
+  ASSERT_EQ(held.wMonth, 6);
+  ASSERT_EQ(held.wDay, 15);
+  Click(IDC_REPEAT_UNTIL);
+  EXPECT_EQ(Until(), Ticks(held));
+  EXPECT_NE(Until(), Ticks(Time(2030, 6, 15)));
+  EXPECT_EQ(dlg_.m_nEndRadio, 2);
+}
+
+TEST_F(EditingTest, HoursAboveTheUpDownRangeAreKeptAndRefusedOnlyBySetAlarm) {
+  Enter(IDC_HOURS, "25");
+  EXPECT_EQ(dlg_.m_Repeat.nHours, 25);
+  Click(IDC_REPEAT_WEEKDAY);
+  Click(IDC_REPEAT_INTERVAL);
+  EXPECT_EQ(Text(IDC_HOURS), "25");
+  EXPECT_EQ(dlg_.m_Repeat.nHours, 25);
+
+  PickAlarm(Time(2099, 3, 2, 7, 30, 15));
+  platform::ui::test::MessageBoxCloser boxes;
+  Click(IDC_SET_ALARM);
+  EXPECT_EQ(boxes.Shown().size(), 1U);
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+}
+
+TEST_F(EditingTest, SwitchingRulesKeepsTheOtherRulesValues) {
+  Enter(IDC_DAYS, "2");
+  Enter(IDC_HOURS, "3");
+  Enter(IDC_MINUTES, "4");
+  Enter(IDC_SECONDS, "5");
+  Enter(IDC_MILLISECONDS, "6");
+  Click(IDC_REPEAT_DAY_OF_MONTH);
+  Enter(IDC_DAY_OF_MONTH, "17");
+  Click(IDC_REPEAT_WEEKDAY);
+  Click(IDC_TUE);
+  Click(IDC_SAT);
+  Click(IDC_REPEAT_INTERVAL);
+
+  const struct {
+    int id;
+    const char* text;
+  } shown[] = {{IDC_DAYS, "2"},    {IDC_HOURS, "3"},        {IDC_MINUTES, "4"},
+               {IDC_SECONDS, "5"}, {IDC_MILLISECONDS, "6"}, {IDC_DAY_OF_MONTH, "17"}};
+  for (const auto& edit : shown) {
+    EXPECT_EQ(Text(edit.id), edit.text) << "edit " << edit.id;
+  }
+  const int weekdays[7] = {0, 0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(std::memcmp(dlg_.m_Repeat.bWeekDays, weekdays, sizeof weekdays), 0);
+  EXPECT_TRUE(Checked(IDC_TUE));
+  EXPECT_TRUE(Checked(IDC_SAT));
+  EXPECT_EQ(dlg_.m_Repeat.nDayOfMonth, 17);
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+}
+
+TEST_F(EditingTest, WeekdayBoxesSetAndClearTheirFlags) {
+  Click(IDC_REPEAT_WEEKDAY);
+  for (int day = 0; day < 7; ++day) {
+    Click(IDC_SUN + day);
+    EXPECT_EQ(dlg_.m_Repeat.bWeekDays[day], 1) << "day " << day;
+  }
+  Click(IDC_WED);
+  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[3], 0);
+  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[2], 1);
+}
+
+// Each up-down stops at its bounds, and every step reaches the record through the scroll
+// handler, which reads all seven edits.
+struct SpinCase {
+  const char* name;
+  int rule;  // the rule that enables the up-down
+  int edit;
+  int lower, upper;
+  int REPEAT_PARMS::*field;
+};
+
+// Names the case in test listings and failure messages.
+void PrintTo(const SpinCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const SpinCase kSpinCases[] = {
+    {"Count", IDC_REPEAT_INTERVAL, IDC_COUNT, 1, 999, &REPEAT_PARMS::nRepeatCount},
+    {"Days", IDC_REPEAT_INTERVAL, IDC_DAYS, 0, 365, &REPEAT_PARMS::nDays},
+    {"Hours", IDC_REPEAT_INTERVAL, IDC_HOURS, 0, 24, &REPEAT_PARMS::nHours},
+    {"Minutes", IDC_REPEAT_INTERVAL, IDC_MINUTES, 0, 60, &REPEAT_PARMS::nMinutes},
+    {"Seconds", IDC_REPEAT_INTERVAL, IDC_SECONDS, 0, 60, &REPEAT_PARMS::nSeconds},
+    {"Milliseconds", IDC_REPEAT_INTERVAL, IDC_MILLISECONDS, 0, 999, &REPEAT_PARMS::nMilliseconds},
+    {"DayOfMonth", IDC_REPEAT_DAY_OF_MONTH, IDC_DAY_OF_MONTH, 1, 31, &REPEAT_PARMS::nDayOfMonth},
+};
+
+class SpinTest : public EditingTest, public ::testing::WithParamInterface<SpinCase> {
+ protected:
+  // Presses an arrow key in the buddy edit, which the up-down turns into a step.
+  void Step(Qt::Key key) { QTest::keyClick(Control(GetParam().edit), key); }
+  int Field() const { return dlg_.m_Repeat.*(GetParam().field); }
+};
+
+TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
+  const SpinCase& spin = GetParam();
+  Click(spin.rule);
+
+  Type(spin.edit, QString::number(spin.upper - 1));
+  // A value typed elsewhere and not read back yet: the scroll handler reads it too.
+  const int other = spin.edit == IDC_SECONDS ? IDC_MINUTES : IDC_SECONDS;
+  dlg_.SetDlgItemText(other, "9");
+  Step(Qt::Key_Up);
+  EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
+  EXPECT_EQ(Field(), spin.upper);
+  EXPECT_EQ(other == IDC_SECONDS ? dlg_.m_Repeat.nSeconds : dlg_.m_Repeat.nMinutes, 9);
+  Step(Qt::Key_Up);
+  EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
+  EXPECT_EQ(Field(), spin.upper);
+
+  Type(spin.edit, QString::number(spin.lower + 1));
+  Step(Qt::Key_Down);
+  EXPECT_EQ(Text(spin.edit), std::to_string(spin.lower));
+  EXPECT_EQ(Field(), spin.lower);
+  Step(Qt::Key_Down);
+  EXPECT_EQ(Text(spin.edit), std::to_string(spin.lower));
+  EXPECT_EQ(Field(), spin.lower);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpDowns, SpinTest, ::testing::ValuesIn(kSpinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditingTest, UpDownArrowsStepTheirBuddy) {
+  QWidget* spin = Control(IDC_HOURS_SPIN);
+  const QPoint upper(spin->width() / 2, spin->height() / 4);
+  const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
+  QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
+  QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
+  EXPECT_EQ(Text(IDC_HOURS), "2");
+  EXPECT_EQ(dlg_.m_Repeat.nHours, 2);
+  QTest::mouseClick(spin, Qt::LeftButton, {}, lower);
+  EXPECT_EQ(Text(IDC_HOURS), "1");
+  EXPECT_EQ(dlg_.m_Repeat.nHours, 1);
+}
+
+TEST_F(EditingTest, EditsTakeDigitsOnly) {
+  Enter(IDC_DAYS, "1a2-");
+  EXPECT_EQ(Text(IDC_DAYS), "12");
+  EXPECT_EQ(dlg_.m_Repeat.nDays, 12);
+}
+
+// --- Whole series set from the dialog ------------------------------------------------------
+
+TEST_F(EditingTest, IntervalSeriesWritesThreeLinesASecondApartThenReenables) {
+  Enter(IDC_SECONDS, "1");
+  Enter(IDC_COUNT, "2");
+  Click(IDC_REPEAT_N_TIMES);
+  ASSERT_EQ(dlg_.m_Repeat.nRepeatCount, 2);
+
+  // A whole second just ahead, so that the three alarms fall on whole seconds.
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  SYSTEMTIME first{};
+  const FILETIME ahead = platform::FromTicks(Ticks(now) + 2 * platform::kTicksPerSecond);
+  FileTimeToSystemTime(&ahead, &first);
+  PickAlarm(first);
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 3; }, 15s));
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_SECONDS); }, 5s));
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_EQ(LogLines().size(), 3U);
+  const auto calls = beeps_.Calls();
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    const auto gap = calls[i].when - calls[i - 1].when;
+    EXPECT_GT(gap, 500ms) << "alarm " << i;
+    EXPECT_LT(gap, 1500ms) << "alarm " << i;
+  }
+  // The dialog's record is ready for the next "Set Alarm".
+  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 2);
+  EXPECT_EQ(Text(IDC_COUNT), "2");
+}
+
+// A series armed in the past fires once at once and moves on to its next time by its rule.
+class SeriesTest : public EditingTest {};
+
+TEST_F(SeriesTest, WeekdaySeriesShowsTheNextMatchingDay) {
+  // Now is Tuesday 7 May 2024 12:00; the alarm was this morning at 08:00, every Monday.
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 12, 0, 0));
+  Click(IDC_REPEAT_WEEKDAY);
+  Click(IDC_MON);
+  PickAlarm(Time(2024, 5, 7, 8, 0, 0));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/13/2024 08:00:00"; }))
+      << Text(IDC_NEXT_ALARM);
+  EXPECT_EQ(Text(IDC_STATUS), "Armed");
+  EXPECT_EQ(LogLines().size(), 1U);
+}
+
+TEST_F(SeriesTest, DayOfMonthSeriesShowsTheNextMatchingDay) {
+  testing_support::FrozenClock clock(Time(2024, 5, 7, 12, 0, 0));
+  Click(IDC_REPEAT_DAY_OF_MONTH);
+  Enter(IDC_DAY_OF_MONTH, "20");
+  PickAlarm(Time(2024, 5, 6, 8, 0, 0));
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/20/2024 08:00:00"; }));
+  EXPECT_EQ(Text(IDC_STATUS), "Armed");
+}
+
+}  // namespace
