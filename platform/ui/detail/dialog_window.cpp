@@ -1,0 +1,292 @@
+#include "platform/ui/detail/dialog_window.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/ui/detail/gdi_internal.h"
+#include "platform/ui/detail/posted_queue.h"
+#include "platform/ui/detail/test_hooks.h"
+#include "platform/ui/detail/ui_start.h"
+#include "platform/ui/detail/widgets.h"
+#include "platform/ui/win_app.h"
+
+namespace platform::ui::detail {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The dialog font of a template: the desktop's dialog font for the shell face names.
+QFont DialogFont(const DialogTemplate& t) {
+  if ((t.style & DS_SETFONT) == 0) {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  }
+  const QString face = FromUtf8(t.typeface);
+  const bool shell = face.compare(u"MS Shell Dlg", Qt::CaseInsensitive) == 0 ||
+                     face.compare(u"MS Shell Dlg 2", Qt::CaseInsensitive) == 0 || face.isEmpty();
+  QFont font = shell ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(face);
+  if (t.pointSize > 0) {
+    font.setPointSize(t.pointSize);
+  }
+  if (t.weight > 0) {
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(t.weight, 1, 1000)));
+  }
+  font.setItalic(t.italic != 0);
+  return font;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& t)
+    : Window(nullptr, 0, t.style, t.exStyle), cdialog_(dialog) {}
+
+std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogTemplate& t,
+                                                  QWidget* parentWidget) {
+  std::unique_ptr<DialogWindow> window(new DialogWindow(dialog, t));
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  flags |= (t.style & WS_CAPTION) == WS_CAPTION ? Qt::WindowTitleHint : Qt::WindowFlags{};
+  flags |= (t.style & WS_SYSMENU) != 0 ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       : Qt::WindowFlags{};
+  flags |= (t.style & WS_MINIMIZEBOX) != 0 ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags{};
+  flags |= (t.style & WS_MAXIMIZEBOX) != 0 ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags{};
+  auto* widget = new DialogWidget(parentWidget, flags);
+  window->SetWidget(widget);
+
+  const QFont font = DialogFont(t);
+  widget->setFont(font);
+  const QFontMetrics metrics(font);
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  window->baseX_ = std::max(1, (alphabet / 26 + 1) / 2);
+  window->baseY_ = std::max(1, metrics.height());
+
+  widget->setWindowTitle(FromUtf8(t.caption));
+  const QRect frame = window->ToPixels(t.x, t.y, t.cx, t.cy);
+  if ((t.style & WS_THICKFRAME) != 0) {
+    widget->resize(frame.size());
+  } else {
+    widget->setFixedSize(frame.size());
+  }
+  widget->move(frame.topLeft());  // placed where the template says, not centred
+  widget->setSizeGripEnabled(false);
+
+  if (!window->BuildControls(t)) {
+    return nullptr;
+  }
+
+  DialogWindow* self = window.get();
+  widget->onClose = [self] { self->Send(WM_CLOSE); };
+  widget->onCancel = [self] { self->Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); };
+  widget->onHelp = [self] { self->Send(WM_COMMAND, MAKEWPARAM(ID_HELP & 0xFFFF, 0)); };
+  widget->onPaint = [self](const std::function<void()>& paintDefault) {
+    self->paintDefault_ = &paintDefault;
+    self->Send(WM_PAINT);
+    self->paintDefault_ = nullptr;
+  };
+  window->SetUnhook([widget] {
+    widget->onClose = nullptr;
+    widget->onCancel = nullptr;
+    widget->onHelp = nullptr;
+    widget->onPaint = nullptr;
+  });
+
+  window->context_ = std::make_unique<QObject>();
+  window->queue_ = PostedQueue::Create(
+      window->context_.get(), kPostedMessageLimit,
+      [](Window* target, UINT message, WPARAM w, LPARAM l) { target->Send(message, w, l); });
+  window->Attach(dialog);
+  window->Register(window->queue_);
+  for (const auto& control : window->controls_) {
+    control->Register(window->queue_);
+  }
+  return window;
+}
+
+bool DialogWindow::BuildControls(const DialogTemplate& t) {
+  Window* previous = nullptr;
+  std::shared_ptr<std::vector<RadioWidget*>> group;
+  QWidget* lastTabStop = nullptr;
+  for (const ControlTemplate& control : t.controls) {
+    std::unique_ptr<Window> window = CreateControlWindow(*this, control, previous);
+    if (window == nullptr) {
+      return false;
+    }
+    if ((control.style & WS_GROUP) != 0) {
+      group.reset();
+    }
+    if (window->IsRadioButton()) {
+      if (group == nullptr) {
+        group = std::make_shared<std::vector<RadioWidget*>>();
+      }
+      auto* radio = static_cast<RadioWidget*>(window->widget());
+      group->push_back(radio);
+      radio->group = group;
+    }
+    if ((control.style & WS_TABSTOP) != 0 && (window->widget()->focusPolicy() & Qt::TabFocus)) {
+      if (lastTabStop != nullptr) {
+        QWidget::setTabOrder(lastTabStop, window->widget());
+      }
+      lastTabStop = window->widget();
+    }
+    previous = window.get();
+    controls_.push_back(std::move(window));
+  }
+  return true;
+}
+
+DialogWindow::~DialogWindow() {
+  if (!destroyed_) {
+    DetachAll();
+    if (queue_ != nullptr) {
+      queue_->Close();
+    }
+  }
+  controls_.clear();
+  context_.reset();
+  delete widget();
+}
+
+DialogWidget* DialogWindow::dialogWidget() const {
+  return static_cast<DialogWidget*>(widget());
+}
+
+Window* DialogWindow::FindControl(int id) const {
+  const auto it = std::find_if(controls_.begin(), controls_.end(),
+                               [id](const auto& control) { return control->id() == id; });
+  return it != controls_.end() ? it->get() : nullptr;
+}
+
+std::vector<Window*> DialogWindow::RadioGroup(const Window* first) const {
+  std::vector<Window*> group;
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [first](const auto& control) { return control.get() == first; });
+  for (bool start = true; it != controls_.end(); ++it, start = false) {
+    if (!start && ((*it)->style() & WS_GROUP) != 0) {
+      break;
+    }
+    if ((*it)->IsRadioButton()) {
+      group.push_back(it->get());
+    }
+  }
+  return group;
+}
+
+QRect DialogWindow::ToPixels(int x, int y, int cx, int cy) const {
+  return {MulDiv(x, baseX_, 4), MulDiv(y, baseY_, 8), MulDiv(cx, baseX_, 4), MulDiv(cy, baseY_, 8)};
+}
+
+void DialogWindow::MapDialogRect(RECT& rect) const {
+  rect.left = MulDiv(rect.left, baseX_, 4);
+  rect.right = MulDiv(rect.right, baseX_, 4);
+  rect.top = MulDiv(rect.top, baseY_, 8);
+  rect.bottom = MulDiv(rect.bottom, baseY_, 8);
+}
+
+void DialogWindow::FocusFirstTabStop() {
+  for (const auto& control : controls_) {
+    QWidget* w = control->widget();
+    if ((control->style() & WS_TABSTOP) != 0 && w->isEnabled() && !w->isHidden() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+void DialogWindow::RunModal() {
+  DialogWidget* widget = dialogWidget();
+  if (ModalHook()) {
+    // Queued: it runs inside the modal loop, once the dialog is shown.
+    QMetaObject::invokeMethod(
+        widget,
+        [this] {
+          if (ModalHook() && !destroyed_) {
+            ModalHook()(cdialog_);
+          }
+        },
+        Qt::QueuedConnection);
+  }
+  widget->exec();
+}
+
+void DialogWindow::End(int result) {
+  dialogWidget()->done(result);
+}
+
+void DialogWindow::Destroy() {
+  if (destroyed_) {
+    return;
+  }
+  Send(WM_DESTROY);
+  destroyed_ = true;
+  widget()->hide();
+  StopTimers();
+  queue_->Close();
+  for (const auto& control : controls_) {
+    control->DetachAll();
+    control->Unregister();
+  }
+  DetachAll();
+  Unregister();
+}
+
+LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      return Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    case WM_COMMAND:
+      // Commands no window row takes go on to the application object.
+      if (CWinApp* app = AfxGetApp()) {
+        app->RouteCommand(HIWORD(wParam), LOWORD(wParam));
+      }
+      return 0;
+    case WM_PAINT:
+      if (paintDefault_ != nullptr) {
+        (*paintDefault_)();
+      }
+      return 0;
+    case WM_SETICON: {
+      const auto icon = reinterpret_cast<HICON>(lParam);
+      HICON& slot = wParam == ICON_BIG ? bigIcon_ : smallIcon_;
+      const HICON old = slot;
+      slot = icon;
+      const QIcon* shown = IconFromHandle(bigIcon_ != nullptr ? bigIcon_ : smallIcon_);
+      widget()->setWindowIcon(shown != nullptr ? *shown : QIcon());
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? bigIcon_ : smallIcon_);
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<LRESULT>(bigIcon_);
+    default:
+      return Window::DefaultProc(message, wParam, lParam);
+  }
+}
+
+QString DialogWindow::Text() const {
+  return widget()->windowTitle();
+}
+
+void DialogWindow::SetText(const QString& text) {
+  widget()->setWindowTitle(text);
+}
+
+void DestroyDialogWindow(DialogWindow* window) {
+  if (window == nullptr) {
+    return;
+  }
+  window->Destroy();
+  if (DispatchDepth() > 0) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [window] { delete window; }, Qt::QueuedConnection);
+  } else {
+    delete window;
+  }
+}
+
+}  // namespace platform::ui::detail

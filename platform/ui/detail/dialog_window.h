@@ -1,0 +1,77 @@
+// The window of a dialog: its widget, its controls in template order, its queue of posted
+// messages and the conversion of dialog units. UI thread only.
+#pragma once
+
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/detail/window.h"
+#include "platform/ui/dialog.h"
+
+class QObject;
+
+namespace platform::ui::detail {
+
+class DialogWidget;
+
+class DialogWindow : public Window {
+ public:
+  // Builds the window and its controls, hidden, with every handle registered and `dialog`
+  // attached. nullptr (nothing left behind) when a control's window class is unknown.
+  static std::unique_ptr<DialogWindow> Build(CDialog& dialog, const DialogTemplate& dialogTemplate,
+                                             QWidget* parentWidget);
+  ~DialogWindow() override;
+
+  bool IsDialog() const override { return true; }
+  DialogWidget* dialogWidget() const;
+  Window* FindControl(int id) const;
+  const std::vector<std::unique_ptr<Window>>& controls() const { return controls_; }
+  // The radio buttons of the group that starts at `first`, up to the next WS_GROUP control.
+  std::vector<Window*> RadioGroup(const Window* first) const;
+
+  // Dialog units to pixels: x and width by the average character width / 4, y and height by the
+  // character height / 8, each rounded.
+  QRect ToPixels(int x, int y, int cx, int cy) const;
+  void MapDialogRect(RECT& rect) const;
+  int baseUnitX() const { return baseX_; }
+  int baseUnitY() const { return baseY_; }
+
+  void FocusFirstTabStop();
+  // Shows the dialog modally and returns when it has ended (EndDialog).
+  void RunModal();
+  void End(int result);
+  // WM_DESTROY through the table, then timers stopped, posted messages dropped, handles
+  // unregistered and every CWnd detached. The widgets stay until the object is deleted.
+  void Destroy();
+
+  LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  QString Text() const override;
+  void SetText(const QString& text) override;
+
+ private:
+  explicit DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate);
+  bool BuildControls(const DialogTemplate& dialogTemplate);
+
+  CDialog& cdialog_;
+  std::unique_ptr<QObject> context_;  // receives the posted-message deliveries
+  std::shared_ptr<PostedQueue> queue_;
+  std::vector<std::unique_ptr<Window>> controls_;
+  const std::function<void()>* paintDefault_ = nullptr;  // while WM_PAINT is handled
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  int baseX_ = 1;
+  int baseY_ = 1;
+  bool destroyed_ = false;
+};
+
+// Destroys and deletes `window`; when a message handler is running, the deletion waits for the
+// event loop's next turn, since that handler may still be inside one of the widgets.
+void DestroyDialogWindow(DialogWindow* window);
+
+// Creates the window of one control of the template; `previous` is the control before it.
+std::unique_ptr<Window> CreateControlWindow(DialogWindow& dialog, const ControlTemplate& control,
+                                            Window* previous);
+
+}  // namespace platform::ui::detail

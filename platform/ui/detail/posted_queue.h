@@ -1,0 +1,60 @@
+// The queue of messages posted to one dialog and its controls.
+//
+// Any thread may post; the UI thread takes the messages out one per turn of its event loop: each
+// delivery schedules the next as a new event once its handler has returned, so input and events
+// that arrived meanwhile are handled first, a flood of posted messages cannot starve the user,
+// and handlers of posted messages never nest. The queue holds at most
+// kPostedMessageLimit messages; Close drops what is left and refuses anything posted later.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/kernel/window_message.h"
+
+class QObject;
+
+namespace platform::ui::detail {
+
+class Window;
+
+class PostedQueue : public std::enable_shared_from_this<PostedQueue> {
+ public:
+  using Dispatch = std::function<void(Window* target, UINT, WPARAM, LPARAM)>;
+
+  // `context` is the UI-thread object whose event loop runs the deliveries; `dispatch` handles one
+  // message on the UI thread.
+  static std::shared_ptr<PostedQueue> Create(QObject* context, std::size_t limit,
+                                             Dispatch dispatch);
+  PostedQueue(const PostedQueue&) = delete;
+  PostedQueue& operator=(const PostedQueue&) = delete;
+
+  // Any thread, never waits on the UI thread. Returns 1 if queued, 0 if full or closed.
+  BOOL Post(Window* target, UINT message, WPARAM wParam, LPARAM lParam);
+  // UI thread: drops every queued message; later posts are refused.
+  void Close();
+  std::size_t Size() const;
+
+ private:
+  struct Message {
+    Window* target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  PostedQueue(QObject* context, std::size_t limit, Dispatch dispatch);
+  void ScheduleLocked();  // needs mutex_
+  void DeliverOne();      // UI thread
+
+  const std::size_t limit_;
+  const Dispatch dispatch_;
+  mutable std::mutex mutex_;
+  QObject* context_;                // guarded by mutex_; nullptr once closed
+  std::deque<Message> messages_;    // guarded by mutex_
+  bool deliveryScheduled_ = false;  // guarded by mutex_
+};
+
+}  // namespace platform::ui::detail

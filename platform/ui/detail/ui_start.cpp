@@ -1,0 +1,49 @@
+#include "platform/ui/detail/ui_start.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <array>
+#include <climits>
+#include <cstring>
+
+namespace platform::ui::detail {
+
+const std::string& ExecutableName() {
+  static const std::string name = [] {
+    std::array<char, PATH_MAX> path{};
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+    std::string full = length > 0 ? std::string(path.data(), static_cast<std::size_t>(length))
+                                  : std::string(program_invocation_name);
+    const std::size_t slash = full.rfind('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+  }();
+  return name;
+}
+
+void EnsureUiStarted() {
+  if (QCoreApplication::instance() != nullptr) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    return;
+  }
+  // Qt keeps references to argc and argv for the application's life, which is the program's.
+  static int argc = 1;
+  static std::string program = ExecutableName();
+  static std::array<char*, 2> argv{program.data(), nullptr};
+  static QApplication* application = new QApplication(argc, argv.data());
+  // Closing a dialog must end only its modal loop; the application ends when its code says so.
+  QApplication::setQuitOnLastWindowClosed(false);
+  (void)application;
+}
+
+int& DispatchDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+bool& AppLoopRunning() {
+  static bool running = false;
+  return running;
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,222 @@
+#include "platform/ui/detail/widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace platform::ui::detail {
+
+void DialogWidget::reject() {
+  if (onCancel) {
+    onCancel();
+  }
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  if (onClose) {
+    onClose();
+  }
+  // Whatever the table decided: the window closes only if the dialog ended.
+  if (isVisible()) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
+    onHelp();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+  if (onPaint) {
+    onPaint([this, event] { QDialog::paintEvent(event); });
+  } else {
+    QDialog::paintEvent(event);
+  }
+}
+
+RadioWidget::RadioWidget(const QString& text, QWidget* parent, bool automatic, bool rightAligned)
+    : QRadioButton(text, parent), automatic_(automatic), rightAligned_(rightAligned) {
+  setAutoExclusive(false);
+}
+
+void RadioWidget::nextCheckState() {
+  // A click checks an automatic radio button and never clears it; the group logic clears the
+  // others. A plain radio button is the program's to check.
+  if (automatic_) {
+    setChecked(true);
+  }
+}
+
+bool RadioWidget::hitButton(const QPoint& pos) const {
+  // The whole box is the button, as for the platform's buttons, caption alignment or not.
+  return rect().contains(pos);
+}
+
+void RadioWidget::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+  const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
+  if ((!forward && !backward) || group == nullptr || group->size() < 2) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  const auto& buttons = *group;
+  const auto self = std::find(buttons.begin(), buttons.end(), this);
+  if (self == buttons.end()) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  // The next enabled, shown button of the group, wrapping around, is focused and clicked.
+  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+  std::ptrdiff_t index = self - buttons.begin();
+  for (std::ptrdiff_t n = 1; n < count; ++n) {
+    index = (index + (forward ? 1 : count - 1)) % count;
+    RadioWidget* candidate = buttons[static_cast<std::size_t>(index)];
+    if (candidate->isEnabled() && candidate->isVisible()) {
+      candidate->setFocus(Qt::TabFocusReason);
+      candidate->click();
+      break;
+    }
+  }
+  event->accept();
+}
+
+void RadioWidget::paintEvent(QPaintEvent* event) {
+  if (!rightAligned_) {
+    QRadioButton::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QStyleOptionButton indicator = option;
+  indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+  painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
+  const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+  const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextShowMnemonic;
+  painter.drawItemText(contents, flags, option.palette, isEnabled(), option.text,
+                       QPalette::WindowText);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect =
+        style()->itemTextRect(option.fontMetrics, contents, flags, isEnabled(), option.text);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+}
+
+EditWidget::EditWidget(QWidget* parent, bool digitsOnly)
+    : QLineEdit(parent), digitsOnly_(digitsOnly) {}
+
+void EditWidget::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Up || key == Qt::Key_Down) && onArrowKey &&
+      onArrowKey(key == Qt::Key_Up ? 1 : -1)) {
+    event->accept();
+    return;
+  }
+  if (digitsOnly_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                                          [](QChar c) { return c.isPrint(); });
+    const bool digits =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (printable && !digits) {
+      // Refused like the platform's number-only edit: nothing is inserted.
+      QApplication::beep();
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void EditWidget::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (onFocusIn) {
+    onFocusIn();
+  }
+}
+
+void EditWidget::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A popup menu does not take the focus away from the edit.
+  if (event->reason() != Qt::PopupFocusReason && onFocusOut) {
+    onFocusOut();
+  }
+}
+
+UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  repeat_.setInterval(400);
+  QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
+    repeat_.setInterval(60);
+    Step();
+  });
+}
+
+void UpDownWidget::Step() {
+  if (pressed_ != 0 && onStep) {
+    onStep(pressed_);
+  }
+}
+
+void UpDownWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  pressed_ = event->position().y() < height() / 2.0 ? 1 : -1;
+  update();
+  repeat_.setInterval(400);
+  repeat_.start();
+  Step();
+}
+
+void UpDownWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    pressed_ = 0;
+    repeat_.stop();
+    update();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void UpDownWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    pressed_ = 0;
+    repeat_.stop();
+  }
+  QWidget::changeEvent(event);
+}
+
+void UpDownWidget::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  const int half = height() / 2;
+  const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+  for (int i = 0; i < 2; ++i) {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = halves[i];
+    const bool down = pressed_ == (i == 0 ? 1 : -1);
+    button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
+    QStyleOption arrow = button;
+    const int inset = std::max(2, std::min(halves[i].width(), halves[i].height()) / 4);
+    arrow.rect = halves[i].adjusted(inset, inset, -inset, -inset);
+    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                          arrow);
+  }
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,95 @@
+// CDialog: a dialog built from a template resource, run modally or modelessly, and dialog data
+// exchange between its members and its controls.
+//
+// DoModal builds the window and every control from the template (in template order: z-order,
+// tab order; WS_GROUP starts each radio group), calls OnInitDialog, shows the window and runs
+// its event loop until EndDialog. Closing the window (the close box, Escape) goes through the
+// table as WM_CLOSE and IDCANCEL, whose default handling calls EndDialog(IDCANCEL). After the
+// loop the window is destroyed (WM_DESTROY through the table) and DoModal returns the value
+// given to EndDialog. The dialog cannot be maximised or resized.
+//
+// Data exchange: DoDataExchange lists the members and their controls; UpdateData(FALSE) writes
+// members into controls, UpdateData(TRUE) reads controls into members.
+//
+//   void CMyDlg::DoDataExchange(CDataExchange* pDX) {
+//     CDialog::DoDataExchange(pDX);
+//     DDX_Control(pDX, IDC_ALARM_TIME, m_ctlAlarmTime);  // attaches at the first transfer
+//     DDX_Text(pDX, IDC_STATUS, m_strStatus);
+//     DDX_Radio(pDX, IDC_REPEAT_OFF, m_nRepeatRadio);    // index within the radio group
+//   }
+#pragma once
+
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui::detail {
+class DialogWindow;
+}
+
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CDialog() override;
+
+  // Runs the dialog modally (see the overview). Returns the EndDialog value, or -1 when the
+  // template is missing or cannot be built (nothing is shown then).
+  virtual INT_PTR DoModal();
+  // Builds and shows the dialog without a modal loop; DestroyWindow ends it. Returns 1, or 0
+  // when the template is missing or a window already exists.
+  BOOL Create(UINT templateId, CWnd* parent = nullptr);
+
+  // Called once the window and its controls exist; the base runs UpdateData(FALSE). Return 1 to
+  // let the library put the focus on the first tab stop.
+  virtual BOOL OnInitDialog();
+  void DoDataExchange(CDataExchange* pDX) override;
+  virtual void OnOK();      // UpdateData(TRUE), then EndDialog(IDOK)
+  virtual void OnCancel();  // EndDialog(IDCANCEL)
+  // Ends the modal loop with `result` (the window is destroyed after it). For a modeless
+  // dialog, hides it.
+  void EndDialog(int result);
+  // Converts a rectangle from dialog units to pixels with the dialog font's base units.
+  //   base units 6 x 13: {15, 49, 77, 64} -> {23, 80, 116, 104}
+  void MapDialogRect(LPRECT rect) const;
+
+  BOOL DestroyWindow() override;
+
+  const platform::ui::MessageTable* GetMessageMap() const override { return GetThisMessageMap(); }
+  static const platform::ui::MessageTable* GetThisMessageMap();
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  friend class platform::ui::detail::DialogWindow;
+  BOOL Build(UINT templateId, bool modal);
+
+  UINT templateId_;
+  CWnd* parent_;
+  int result_ = 0;
+  bool ended_ = false;
+};
+
+// The direction and the dialog of one transfer.
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+      : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+
+  CWnd* m_pDlgWnd;
+  BOOL m_bSaveAndValidate;  // TRUE: control to member
+};
+
+// Attaches `control` to the dialog's control `id` if it is not attached yet; later transfers do
+// nothing. An unknown `id` leaves it unattached.
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
+// Member to control: the text is written; control to member: the control's text is read.
+void DDX_Text(CDataExchange* pDX, int id, CString& value);
+// The same for a number: "%d" written; read as GetDlgItemInt (unreadable text gives 0).
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+// The radio group that starts at button `firstId` (up to the next WS_GROUP control): member to
+// control checks the button at index `value` and clears the others (-1 clears all); control to
+// member stores the index of the checked button, -1 if none.
+void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
+// A check box: 1 checked, 0 clear.
+void DDX_Check(CDataExchange* pDX, int id, int& value);

@@ -1,0 +1,122 @@
+// Window messages, control notifications and the records they carry.
+//
+// Every event of a window reaches its class's message table as a message number with two
+// parameters, just as the dialog code expects:
+//
+//   click on control 1000        WM_COMMAND, wParam MAKEWPARAM(1000, BN_CLICKED), lParam its HWND
+//   edit 1036 loses the focus    WM_COMMAND, wParam MAKEWPARAM(1036, EN_KILLFOCUS)
+//   picker 1039 changes its date WM_NOTIFY, lParam points to an NMDATETIMECHANGE, code
+//                                DTN_DATETIMECHANGE, idFrom 1039
+//   an up-down steps to 7        WM_VSCROLL, wParam MAKEWPARAM(SB_THUMBPOSITION, 7), lParam its
+//   HWND window timer 0 expires       WM_TIMER, wParam 0
+#pragma once
+
+#include "platform/kernel/local_time.h"
+#include "platform/ui/ui_types.h"
+
+// Window messages.
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_GETICON = 0x007F;
+inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+
+// WM_SETICON sizes.
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+
+// Button messages, states and notifications.
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+inline constexpr UINT BN_CLICKED = 0;
+
+// Edit notifications.
+inline constexpr UINT EN_SETFOCUS = 0x0100;
+inline constexpr UINT EN_KILLFOCUS = 0x0200;
+inline constexpr UINT EN_CHANGE = 0x0300;
+
+// Scroll codes of WM_VSCROLL.
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_ENDSCROLL = 8;
+
+// Up-down messages. UDM_SETRANGE: lParam MAKELONG(upper, lower), both signed 16-bit.
+inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
+inline constexpr UINT UDM_GETRANGE = WM_USER + 102;    // returns MAKELONG(upper, lower)
+inline constexpr UINT UDM_SETPOS = WM_USER + 103;      // lParam the position; returns the old one
+inline constexpr UINT UDM_GETPOS = WM_USER + 104;      // returns MAKELONG(position, 0)
+inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;    // returns the buddy's HWND
+inline constexpr UINT UDM_SETRANGE32 = WM_USER + 111;  // wParam lower, lParam upper
+inline constexpr UINT UDM_GETRANGE32 = WM_USER + 112;  // wParam int* lower, lParam int* upper
+inline constexpr UINT UDM_SETPOS32 = WM_USER + 113;
+inline constexpr UINT UDM_GETPOS32 = WM_USER + 114;
+
+// Date-time picker messages. DTM_SETSYSTEMTIME: wParam GDT_VALID, lParam const SYSTEMTIME*;
+// returns 1, or 0 (the value kept) for a record outside the picker's range.
+inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001;  // lParam SYSTEMTIME*; returns GDT_VALID
+inline constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
+inline constexpr DWORD GDT_ERROR = 0xFFFFFFFF;
+inline constexpr DWORD GDT_VALID = 0;
+inline constexpr DWORD GDT_NONE = 1;
+
+// Month calendar messages: lParam SYSTEMTIME* (get) or const SYSTEMTIME* (set); return 1 or 0.
+inline constexpr UINT MCM_GETCURSEL = 0x1001;
+inline constexpr UINT MCM_SETCURSEL = 0x1002;
+
+// The header of every WM_NOTIFY record.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+
+// Date-time picker notifications.
+inline constexpr UINT DTN_FIRST2 = 0U - 753U;
+inline constexpr UINT DTN_DATETIMECHANGE = DTN_FIRST2 - 6;
+
+// The record of DTN_DATETIMECHANGE: the header, the status (GDT_VALID) and the new value.
+struct NMDATETIMECHANGE {
+  NMHDR nmhdr;
+  DWORD dwFlags;
+  SYSTEMTIME st;
+};
+
+// Command identifiers of the standard buttons and of help.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+inline constexpr int IDC_STATIC = -1;
+inline constexpr UINT ID_HELP = 0xE146;  // 57670
+
+// Message box buttons and icons.
+inline constexpr UINT MB_OK = 0x00000000;
+inline constexpr UINT MB_OKCANCEL = 0x00000001;
+inline constexpr UINT MB_YESNO = 0x00000004;
+inline constexpr UINT MB_ICONHAND = 0x00000010;
+inline constexpr UINT MB_ICONQUESTION = 0x00000020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+inline constexpr UINT MB_ICONASTERISK = 0x00000040;
+inline constexpr UINT MB_ICONERROR = MB_ICONHAND;
+inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;

@@ -1,0 +1,71 @@
+// The seam through which tests drive and watch the class library's real widgets.
+//
+// Tests find the widget of a window or control to click it, type into it or read its geometry,
+// close message boxes as a user would, and act once a modal dialog is running:
+//
+//   platform::ui::test::MessageBoxCloser closer;        // presses OK on every box shown
+//   platform::ui::test::ModalDialogHook hook([](CDialog& dlg) {
+//     QTest::mouseClick(platform::ui::test::ControlWidget(dlg, IDC_SET_ALARM), Qt::LeftButton);
+//     dlg.EndDialog(IDCANCEL);
+//   });
+//   dlg.DoModal();
+//   closer.Shown()[0].text   // "Error: ..."
+//
+// UI thread only. Nothing here bypasses a message table: clicks and keys on the widgets reach the
+// tables exactly as a user's do.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_types.h"
+
+class QWidget;
+class CWnd;
+class CDialog;
+
+namespace platform::ui::test {
+
+// The widget of a window or control, nullptr while the window does not exist.
+QWidget* WidgetOf(const CWnd& wnd);
+// The widget of control `id` of `dialog`, nullptr if there is none.
+QWidget* ControlWidget(const CWnd& dialog, int id);
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  UINT type;  // as given to AfxMessageBox
+};
+
+// While it exists, every message box is shown for real and, once its own event loop runs, closed
+// by a click on its first button (OK for MB_OK), and recorded. Not nestable.
+class MessageBoxCloser {
+ public:
+  MessageBoxCloser();
+  ~MessageBoxCloser();
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+
+ private:
+  friend struct MessageBoxCloserAccess;
+  std::vector<MessageBoxRecord> shown_;
+};
+
+// While it exists, `action` runs once for each modal dialog, inside its modal loop, after the
+// dialog is shown. Not nestable.
+class ModalDialogHook {
+ public:
+  explicit ModalDialogHook(std::function<void(CDialog&)> action);
+  ~ModalDialogHook();
+  ModalDialogHook(const ModalDialogHook&) = delete;
+  ModalDialogHook& operator=(const ModalDialogHook&) = delete;
+};
+
+// Starts the UI (a Qt application) if it has not started yet, for tests that build dialogs
+// without AfxWinMain. Reads QT_QPA_PLATFORM like any Qt program.
+void EnsureUiStarted();
+
+}  // namespace platform::ui::test

@@ -1,0 +1,393 @@
+#include "platform/ui/wnd.h"
+
+#include <QWidget>
+
+#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/ui_start.h"
+#include "platform/ui/detail/window.h"
+#include "platform/ui/gdi.h"
+
+using platform::ui::detail::DialogWindow;
+using platform::ui::detail::Window;
+
+namespace {
+
+QWidget* WidgetOfWindow(Window* window) {
+  return window != nullptr ? window->widget() : nullptr;
+}
+
+}  // namespace
+
+namespace platform::ui::detail {
+CWnd* WindowFromScrollParam(CCmdTarget&, LPARAM lParam) {
+  return CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+}
+}  // namespace platform::ui::detail
+
+CWnd::~CWnd() {
+  if (window_ == nullptr) {
+    return;
+  }
+  if (window_->IsDialog() && window_->owner() == this) {
+    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  } else {
+    window_->Detach(*this);
+  }
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
+  return window != nullptr ? window->owner() : nullptr;
+}
+
+const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
+  static const platform::ui::MessageMap<CWnd, CCmdTarget> table = {};
+  return &table;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const platform::ui::detail::DispatchScope scope;
+  const CurrentMessage current{message, wParam, lParam};
+  const CurrentMessage* const previous = current_;
+  current_ = &current;
+  bool handled = false;
+  LRESULT result = DispatchThroughTable(message, wParam, lParam, handled);
+  if (!handled) {
+    result = DefWindowProc(message, wParam, lParam);
+  }
+  current_ = previous;
+  return result;
+}
+
+LRESULT CWnd::DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+  UINT code = 0;
+  UINT id = 0;
+  if (message == WM_COMMAND) {
+    code = HIWORD(wParam);
+    id = LOWORD(wParam);
+  } else if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr) {
+      handled = false;
+      return 0;
+    }
+    code = header->code;
+    id = static_cast<UINT>(header->idFrom);
+  }
+  for (const platform::ui::MessageTable* table = GetMessageMap(); table != nullptr;
+       table = table->Base()) {
+    if (const platform::ui::MessageEntry* entry = table->Find(message, code, id)) {
+      handled = true;
+      return entry->call(*this, wParam, lParam);
+    }
+  }
+  handled = false;
+  return 0;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return window_ != nullptr ? window_->DefaultProc(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::Default() {
+  return current_ != nullptr ? DefWindowProc(current_->message, current_->wParam, current_->lParam)
+                             : 0;
+}
+
+void CWnd::OnDestroy() {
+  Default();
+}
+void CWnd::OnPaint() {
+  Default();
+}
+void CWnd::OnClose() {
+  Default();
+}
+HCURSOR CWnd::OnQueryDragIcon() {
+  return GetIcon(TRUE);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return window_ != nullptr ? WindowProc(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_hWnd != nullptr ? ::PostMessage(m_hWnd, message, wParam, lParam) : FALSE;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* item = GetDlgItem(id);
+  return item != nullptr ? item->SendMessage(message, wParam, lParam) : 0;
+}
+
+void CWnd::SetWindowText(LPCTSTR text) {
+  SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+}
+
+void CWnd::GetWindowText(CString& text) const {
+  text = CString(window_ != nullptr ? window_->Text().toUtf8().toStdString() : std::string());
+}
+
+int CWnd::GetWindowTextLength() const {
+  return window_ != nullptr ? static_cast<int>(window_->Text().toUtf8().size()) : 0;
+}
+
+void CWnd::SetDlgItemText(int id, LPCTSTR text) {
+  if (CWnd* item = GetDlgItem(id)) {
+    item->SetWindowText(text);
+  }
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+  text.Empty();
+  if (CWnd* item = GetDlgItem(id)) {
+    item->GetWindowText(text);
+  }
+  return text.GetLength();
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* pTranslated, BOOL bSigned) const {
+  if (pTranslated != nullptr) {
+    *pTranslated = FALSE;
+  }
+  CWnd* item = GetDlgItem(id);
+  long long value = 0;
+  if (item == nullptr || item->window_ == nullptr ||
+      !platform::ui::detail::ParseInteger(item->window_->Text(), bSigned != 0, value)) {
+    return 0;
+  }
+  if (pTranslated != nullptr) {
+    *pTranslated = TRUE;
+  }
+  return static_cast<UINT>(value);
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL bSigned) {
+  CString text;
+  if (bSigned != 0) {
+    text.Format("%d", static_cast<int>(value));
+  } else {
+    text.Format("%u", value);
+  }
+  SetDlgItemText(id, text);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  return static_cast<UINT>(const_cast<CWnd*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
+}
+
+void CWnd::CheckDlgButton(int id, UINT check) {
+  SendDlgItemMessage(id, BM_SETCHECK, check);
+}
+
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id) {
+    CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+  if (window_ == nullptr || !window_->IsDialog()) {
+    return nullptr;
+  }
+  Window* control = static_cast<DialogWindow*>(window_)->FindControl(id);
+  return control != nullptr ? control->owner() : nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const {
+  return window_ != nullptr ? window_->id() : 0;
+}
+
+CWnd* CWnd::GetParent() const {
+  return window_ != nullptr && window_->dialog() != nullptr ? window_->dialog()->owner() : nullptr;
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  QWidget* widget = WidgetOfWindow(window_);
+  if (widget == nullptr) {
+    return FALSE;
+  }
+  const BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
+  widget->setEnabled(enable != 0);
+  return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+  QWidget* widget = WidgetOfWindow(window_);
+  return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
+}
+
+BOOL CWnd::ShowWindow(int command) {
+  QWidget* widget = WidgetOfWindow(window_);
+  if (widget == nullptr) {
+    return FALSE;
+  }
+  const BOOL wasVisible = widget->isHidden() ? FALSE : TRUE;
+  switch (command) {
+    case SW_HIDE:
+      widget->hide();
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      widget->showMinimized();
+      break;
+    case SW_RESTORE:
+      widget->showNormal();
+      break;
+    default:
+      widget->show();
+      break;
+  }
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const {
+  QWidget* widget = WidgetOfWindow(window_);
+  return widget != nullptr && widget->isVisible() ? TRUE : FALSE;
+}
+
+DWORD CWnd::GetStyle() const {
+  return window_ != nullptr ? window_->style() : 0;
+}
+DWORD CWnd::GetExStyle() const {
+  return window_ != nullptr ? window_->exStyle() : 0;
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+  SendMessage(WM_SETFONT,
+              reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
+              redraw);
+  if (window_ != nullptr) {
+    window_->SetFontMember(window_->fontHandle() != nullptr ? font : nullptr);
+  }
+}
+
+CFont* CWnd::GetFont() const {
+  return window_ != nullptr && window_->fontHandle() != nullptr ? window_->fontMember() : nullptr;
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
+  return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bigIcon != 0 ? ICON_BIG : ICON_SMALL,
+                                             reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const {
+  return reinterpret_cast<HICON>(
+      const_cast<CWnd*>(this)->SendMessage(WM_GETICON, bigIcon != 0 ? ICON_BIG : ICON_SMALL, 0));
+}
+
+void CWnd::SetFocus() {
+  if (QWidget* widget = WidgetOfWindow(window_)) {
+    widget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void CWnd::GetClientRect(LPRECT rect) const {
+  QWidget* widget = WidgetOfWindow(window_);
+  if (rect == nullptr) {
+    return;
+  }
+  *rect =
+      RECT{0, 0, widget != nullptr ? widget->width() : 0, widget != nullptr ? widget->height() : 0};
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+  QWidget* widget = WidgetOfWindow(window_);
+  if (rect == nullptr) {
+    return;
+  }
+  if (widget == nullptr) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
+  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
+  *rect =
+      RECT{topLeft.x(), topLeft.y(), topLeft.x() + widget->width(), topLeft.y() + widget->height()};
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+  QWidget* widget = WidgetOfWindow(window_);
+  if (rect == nullptr || widget == nullptr) {
+    return;
+  }
+  const QPoint origin = widget->mapFromGlobal(QPoint(0, 0));
+  rect->left += origin.x();
+  rect->right += origin.x();
+  rect->top += origin.y();
+  rect->bottom += origin.y();
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* /*timerProc*/) {
+  return window_ != nullptr ? window_->SetTimer(id, elapseMs) : 0;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+  return window_ != nullptr ? window_->KillTimer(id) : FALSE;
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  CDataExchange exchange(this, bSaveAndValidate);
+  DoDataExchange(&exchange);
+  return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::DestroyWindow() {
+  if (window_ == nullptr || !window_->IsDialog()) {
+    return FALSE;
+  }
+  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->SendMessage(message, wParam, lParam) : 0;
+}
+
+LONG GetWindowLong(HWND hwnd, int index) {
+  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
+  if (window == nullptr) {
+    return 0;
+  }
+  switch (index) {
+    case GWL_STYLE:
+      return static_cast<LONG>(window->style());
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(window->exStyle());
+    case GWL_ID:
+      return window->id();
+    default:
+      return 0;
+  }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value) {
+  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
+  if (window == nullptr) {
+    return 0;
+  }
+  const LONG old = GetWindowLong(hwnd, index);
+  if (index == GWL_STYLE) {
+    window->SetStyle(static_cast<DWORD>(value));
+  } else if (index == GWL_EXSTYLE) {
+    window->SetExStyle(static_cast<DWORD>(value));
+  }
+  return old;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  CWnd* wnd = CWnd::FromHandle(dialog);
+  CWnd* item = wnd != nullptr ? wnd->GetDlgItem(id) : nullptr;
+  return item != nullptr ? item->m_hWnd : nullptr;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd != nullptr ? wnd->EnableWindow(enable) : FALSE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+  return platform::ui::detail::WindowFromHandle(hwnd) != nullptr ? TRUE : FALSE;
+}

@@ -1,0 +1,171 @@
+// CWnd: a window — a dialog or one of its controls — as the dialog code sees it.
+//
+// A CWnd is a thin handle: the window itself (its widget, text, state) lives in the library.
+// A dialog's CWnd is the dialog object; a control's CWnd is either the dialog's own handle for
+// that control (`GetDlgItem`) or a member that `DDX_Control` attached to it. While a window
+// exists it has an `HWND` registered with the platform's window registry, so any thread may
+// `PostMessage` to it; the message is handled later on the UI thread, through the window's
+// message table, at most one posted message per turn of the event loop and after input that is
+// already waiting, so that a flood of posted messages cannot starve a click. A window's queue
+// holds at most `platform::ui::kPostedMessageLimit` messages; posting to a full queue fails, and
+// messages still queued when the window is destroyed are dropped.
+//
+// Everything here must be called on the UI thread, except the global `PostMessage` (kernel).
+//
+//   GetDlgItem(IDC_COUNT)->SetWindowText("7");
+//   GetDlgItemInt(IDC_COUNT, nullptr, TRUE)        // 7
+//   SetDlgItemText(IDC_COUNT, "-12");  GetDlgItemInt(IDC_COUNT)   // (UINT)-12, as int -12
+//   SetDlgItemText(IDC_COUNT, "x");    GetDlgItemInt(IDC_COUNT)   // 0
+//   SetTimer(0, 100);   // WM_TIMER with wParam 0 every 100 ms, through the table
+#pragma once
+
+#include <cstddef>
+
+#include "platform/ui/cstring.h"
+#include "platform/ui/message_map.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/window_styles.h"
+
+class CDataExchange;
+class CFont;
+
+namespace platform::ui {
+inline constexpr std::size_t kPostedMessageLimit = 10'000;
+namespace detail {
+class Window;
+}
+}  // namespace platform::ui
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd() = default;
+  ~CWnd() override;  // a top-level window still open is destroyed; a control is detached
+
+  // The registered handle while the window exists, else nullptr.
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+
+  // The CWnd that stands for `hwnd`: the attached member if any, else the library's own handle;
+  // nullptr for a handle that names no window of this thread.
+  static CWnd* FromHandle(HWND hwnd);
+
+  // --- Messages -------------------------------------------------------------------------------
+  // Handles a message at once, through the table (and the default handling). Returns its result.
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Queues a message for this window (see the overview). Returns 1, or 0 when refused.
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendDlgItemMessageA(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendDlgItemMessage(id, message, wParam, lParam);
+  }
+
+  // --- Text, numbers, check marks -------------------------------------------------------------
+  void SetWindowText(LPCTSTR text);
+  void GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  void SetDlgItemText(int id, LPCTSTR text);
+  int GetDlgItemText(int id, CString& text) const;  // returns the length
+  // Reads control `id`'s text as a decimal integer: optional blanks, an optional minus sign when
+  // `bSigned`, digits; nothing after them but blanks. Unreadable text, an unknown control or a
+  // value outside 32 bits gives 0 and *pTranslated = 0; else *pTranslated = 1.
+  //   "42" -> 42, " -7 " -> (UINT)-7 (signed), "-7" unsigned -> 0, "12a" -> 0, "" -> 0
+  UINT GetDlgItemInt(int id, BOOL* pTranslated = nullptr, BOOL bSigned = TRUE) const;
+  // Writes `value` as decimal text ("%d" when `bSigned`, else "%u").
+  void SetDlgItemInt(int id, UINT value, BOOL bSigned = TRUE);
+  // BST_CHECKED (1) or BST_UNCHECKED (0); 0 for a control that is not a check box or radio.
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckDlgButton(int id, UINT check);
+  // Checks `checkId` and clears the other radio buttons from `firstId` to `lastId`.
+  void CheckRadioButton(int firstId, int lastId, int checkId);
+
+  // --- Controls, state, look ------------------------------------------------------------------
+  CWnd* GetDlgItem(int id) const;  // nullptr if the window has no control `id`
+  int GetDlgCtrlID() const;        // the control's identifier; 0 for a dialog
+  CWnd* GetParent() const;
+  // Enables or disables the window; returns nonzero if it was disabled before.
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int command);  // returns nonzero if it was visible before
+  BOOL IsWindowVisible() const;
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;  // the font given with SetFont, or nullptr for the dialog's own
+  HICON SetIcon(HICON icon, BOOL bigIcon);  // returns the icon it had
+  HICON GetIcon(BOOL bigIcon) const;
+  void SetFocus();
+  // Client rectangle in pixels (left and top 0); window rectangle in screen pixels.
+  void GetClientRect(LPRECT rect) const;
+  void GetWindowRect(LPRECT rect) const;
+  void ScreenToClient(LPRECT rect) const;
+
+  // --- Timers ---------------------------------------------------------------------------------
+  // Starts (or restarts) window timer `id`: WM_TIMER with wParam `id` every `elapseMs` ms until
+  // KillTimer or the window's destruction. No timer procedure is supported (pass nullptr).
+  // Returns `id`, or 1 for id 0; 0 when the window does not exist.
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* timerProc = nullptr);
+  BOOL KillTimer(UINT_PTR id);  // 1 if the timer ran, else 0
+
+  // --- Data exchange and life -----------------------------------------------------------------
+  // Runs DoDataExchange: FALSE member to control, TRUE control to member. Returns 1.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
+  // Destroys a dialog's window: WM_DESTROY through the table, timers stopped, posted messages
+  // dropped, members detached, handles unregistered. Called from one of the dialog's own
+  // handlers, the widgets go at the event loop's next turn. Returns 1, or 0 if there was no
+  // window. Controls live as long as their dialog: for a control it does nothing and returns 0.
+  virtual BOOL DestroyWindow();
+
+  // --- Default handlers, for the tables of derived classes ------------------------------------
+  void OnDestroy();           // the base destroy handling
+  void OnPaint();             // the default painting
+  void OnClose();             // the default close: a dialog's IDCANCEL
+  HCURSOR OnQueryDragIcon();  // the window's big icon
+  // The default handling of the message now being handled.
+  LRESULT Default();
+
+  const platform::ui::MessageTable* GetMessageMap() const override { return GetThisMessageMap(); }
+  static const platform::ui::MessageTable* GetThisMessageMap();
+
+  // Handles one message: the table rows first, then DefWindowProc. Overridable.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The library's default handling of a message.
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+ protected:
+  friend class platform::ui::detail::Window;
+  friend class CDataExchange;
+  // The library's window behind this handle, nullptr while there is none.
+  platform::ui::detail::Window* window_ = nullptr;
+
+ private:
+  // Looks `message` up in the tables; sets `handled`.
+  LRESULT DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+  struct CurrentMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const CurrentMessage* current_ = nullptr;  // the message being handled, for Default()
+};
+
+// The same services by handle, for code that holds an HWND.
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+inline LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(hwnd, message, wParam, lParam);
+}
+// Reads GWL_STYLE, GWL_EXSTYLE or GWL_ID; 0 for an unknown handle.
+LONG GetWindowLong(HWND hwnd, int index);
+inline LONG GetWindowLongA(HWND hwnd, int index) {
+  return GetWindowLong(hwnd, index);
+}
+// Writes GWL_STYLE or GWL_EXSTYLE and returns the old value. A date-time picker takes a new
+// DTS_ format at once (DTS_TIMEFORMAT: HH:mm:ss). 0 for an unknown handle.
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
+inline LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+  return SetWindowLong(hwnd, index, value);
+}
+HWND GetDlgItem(HWND dialog, int id);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
+BOOL IsWindow(HWND hwnd);
