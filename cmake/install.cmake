@@ -1,1 +1,99 @@
 # Installation, the CMake package, pkg-config and the Debian package.
+#
+# `cmake --install` lays out a prefix that other programs build against:
+#   include/wakeminder/engine/*.h, include/wakeminder/platform/kernel/*.h
+#   lib/libwakeminder_engine.a, lib/libwakeminder_platform_kernel.a
+#   lib/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
+#   lib/pkgconfig/wakeminder.pc
+# and, when the demo program is built, bin/wakeminder with its desktop entry and hicolor icons.
+# `cpack -G DEB` packs the same tree under /usr.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(WAKEMINDER_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Wakeminder)
+set(WAKEMINDER_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/wakeminder)
+
+# "libengine.a" would be a poor neighbour in /usr/lib: give the archives the project's name. The
+# imported targets keep their short names (Wakeminder::engine, Wakeminder::platform_kernel).
+set_target_properties(engine PROPERTIES OUTPUT_NAME wakeminder_engine)
+set_target_properties(platform_kernel PROPERTIES OUTPUT_NAME wakeminder_platform_kernel)
+
+# The library: the engine and the kernel layer its headers stand on.
+install(TARGETS engine platform_kernel
+  EXPORT WakeminderTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${WAKEMINDER_INCLUDE_DIR}
+)
+install(FILES engine/repeat_parms.h engine/wakeminder.h
+  DESTINATION ${WAKEMINDER_INCLUDE_DIR}/engine
+)
+install(DIRECTORY platform/kernel/
+  DESTINATION ${WAKEMINDER_INCLUDE_DIR}/platform/kernel
+  FILES_MATCHING PATTERN "*.h"
+)
+
+# The CMake package, relocatable: it finds its files relative to its own directory.
+install(EXPORT WakeminderTargets
+  NAMESPACE Wakeminder::
+  DESTINATION ${WAKEMINDER_CMAKE_DIR}
+)
+configure_package_config_file(cmake/WakeminderConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/WakeminderConfig.cmake
+  INSTALL_DESTINATION ${WAKEMINDER_CMAKE_DIR}
+)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/WakeminderConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion
+)
+install(FILES
+  ${PROJECT_BINARY_DIR}/WakeminderConfig.cmake
+  ${PROJECT_BINARY_DIR}/WakeminderConfigVersion.cmake
+  DESTINATION ${WAKEMINDER_CMAKE_DIR}
+)
+
+# pkg-config: the prefix is only known when installing (`cmake --install --prefix`, cpack), so the
+# file is written then, from a template whose other values are fixed now.
+set(WAKEMINDER_PC_TEMPLATE ${PROJECT_BINARY_DIR}/wakeminder.pc.install)
+set(WAKEMINDER_PC_FILE ${PROJECT_BINARY_DIR}/wakeminder.pc)
+set(WAKEMINDER_PC_PREFIX "@WAKEMINDER_PC_PREFIX@")  # left for the install step
+configure_file(packaging/wakeminder.pc.in ${WAKEMINDER_PC_TEMPLATE} @ONLY)
+install(CODE "
+  set(WAKEMINDER_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${WAKEMINDER_PC_TEMPLATE}\" \"${WAKEMINDER_PC_FILE}\" @ONLY)
+")
+install(FILES ${WAKEMINDER_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The demo program and its desktop integration.
+if(TARGET wakeminder)
+  install(TARGETS wakeminder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES packaging/wakeminder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size IN ITEMS 16 32 48 64 128 256)
+    install(FILES app/res/icons/wakeminder-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME wakeminder.png
+    )
+  endforeach()
+endif()
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wakeminder)
+
+# The Debian package: everything above under /usr. Staging through DESTDIR keeps
+# CMAKE_INSTALL_PREFIX at /usr while cpack installs, so the pkg-config file names /usr and not the
+# staging directory.
+set(CPACK_PACKAGE_NAME wakeminder)
+set(CPACK_PACKAGE_VENDOR "Wakeminder")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Alarm timer desktop program and its C++ alarm library")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Wakeminder arms one-shot and repeating alarms (an interval, a day of the month or a set of
+weekdays; forever, N times or until a date), logs and beeps on each one. The package also holds
+the C++20 alarm-timer library CWakeminder with its headers, a CMake package and a pkg-config file.")
+set(CPACK_PACKAGE_CONTACT "Wakeminder maintainers <maintainers@wakeminder.example>")
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)

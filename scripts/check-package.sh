@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Proves the installed package from a configured and built build directory:
+#   1. `cmake --install` into a temporary prefix; every public header compiles on its own;
+#   2. examples/console_alarm builds against that prefix (find_package) and runs to its end;
+#   3. a one-file program builds with `pkg-config --cflags --libs wakeminder` and runs;
+#   4. `cpack -G DEB` makes the .deb: it lists the program, its desktop entry and icons, the
+#      headers, the static libraries and the CMake package; its pkg-config file names /usr; apt
+#      resolves its dependencies; its program starts (offscreen) from the unpacked tree.
+# The program's parts are required when the build directory builds the demo program
+# (WAKEMINDER_BUILD_UI); without it only the library parts are checked.
+#   scripts/check-package.sh build/release
+set -euo pipefail
+
+fail() {
+  echo "check-package: FAIL: $*" >&2
+  exit 1
+}
+step() { echo "=== check-package: $* ==="; }
+
+[ $# -eq 1 ] || {
+  echo "usage: $0 <configured and built build directory>" >&2
+  exit 2
+}
+[ -f "$1/CMakeCache.txt" ] || fail "$1 is not a configured build directory (no CMakeCache.txt)"
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+with_app=0
+grep -q '^WAKEMINDER_BUILD_UI:BOOL=ON$' "$build/CMakeCache.txt" && with_app=1
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+step "install into a temporary prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install $build"; }
+
+# Paths below a prefix; the library directory is lib or lib/<multiarch>, as configured.
+headers=(
+  include/wakeminder/engine/wakeminder.h
+  include/wakeminder/engine/repeat_parms.h
+  include/wakeminder/platform/kernel/local_time.h
+  include/wakeminder/platform/kernel/sync.h
+  include/wakeminder/platform/kernel/win_types.h
+  include/wakeminder/platform/kernel/window_message.h
+)
+library_files=(
+  libwakeminder_engine.a
+  libwakeminder_platform_kernel.a
+  cmake/Wakeminder/WakeminderConfig.cmake
+  cmake/Wakeminder/WakeminderConfigVersion.cmake
+  cmake/Wakeminder/WakeminderTargets.cmake
+  pkgconfig/wakeminder.pc
+)
+app_files=(
+  bin/wakeminder
+  share/applications/wakeminder.desktop
+)
+for size in 16 32 48 64 128 256; do
+  app_files+=("share/icons/hicolor/${size}x${size}/apps/wakeminder.png")
+done
+
+pc_file=$(find "$prefix" -path '*/pkgconfig/wakeminder.pc')
+[ -n "$pc_file" ] || fail "no pkgconfig/wakeminder.pc under the prefix"
+libdir=$(dirname "$(dirname "$pc_file")")
+for file in "${headers[@]}"; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+for file in "${library_files[@]}"; do
+  [ -f "$libdir/$file" ] || fail "not installed: ${libdir#"$prefix"/}/$file"
+done
+if [ $with_app -eq 1 ]; then
+  for file in "${app_files[@]}"; do
+    [ -f "$prefix/$file" ] || fail "not installed: $file"
+  done
+fi
+
+for header in "$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h; do
+  relative=${header#"$prefix"/include/wakeminder/}
+  echo "#include \"$relative\"" |
+    g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/include/wakeminder" -x c++ - ||
+    fail "the installed header $relative does not compile on its own"
+done
+
+step "build and run examples/console_alarm against the prefix"
+cmake -S "$root/examples/console_alarm" -B "$work/console_alarm" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$work/example-configure.log" ||
+  { cat "$work/example-configure.log" >&2; fail "configuring the example against $prefix"; }
+grep -q "Wakeminder_DIR:PATH=$libdir/cmake/Wakeminder" "$work/console_alarm/CMakeCache.txt" ||
+  fail "the example found a Wakeminder package other than the one in $prefix"
+cmake --build "$work/console_alarm" || fail "building the example"
+timeout 30 "$work/console_alarm/console_alarm" || fail "the example exited with status $?"
+
+step "build and run a pkg-config consumer against the prefix"
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+[ "$(pkg-config --variable=prefix wakeminder)" = "$prefix" ] ||
+  fail "pkg-config names prefix '$(pkg-config --variable=prefix wakeminder)', not $prefix"
+cat >"$work/pc_consumer.cpp" <<'EOF'
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/repeat_parms.h"
+#include "engine/wakeminder.h"
+
+int main() {
+  REPEAT_PARMS bad{};
+  bad.nRepeatType = REPEAT_INTERVAL;
+  bad.nHours = 25;
+  bad.nRepeatCount = 1;
+  CWakeminder alarm;
+  if (ValidateRepeatParms(bad) != 0 || alarm.SetRepeat(bad) != 0) return 1;
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME at;
+  SystemTimeToFileTime(&now, &at);
+  if (alarm.Arm(at, nullptr, 0) != 1) return 2;
+  for (int i = 0; i < 500 && alarm.IsArmed(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (alarm.IsArmed()) return 3;  // a one-shot alarm that is due ends by itself
+  std::puts("pkg-config consumer: ok");
+  return 0;
+}
+EOF
+# shellcheck disable=SC2046  # the flags are meant to split into words
+g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/pc_consumer.cpp" -o "$work/pc_consumer" \
+  $(pkg-config --cflags --libs wakeminder) || fail "building with pkg-config --cflags --libs wakeminder"
+timeout 30 "$work/pc_consumer" || fail "the pkg-config consumer exited with status $?"
+
+step "cpack -G DEB"
+rm -rf "$build/package"
+(cd "$build" && cpack -G DEB -B "$build/package") >"$work/cpack.log" ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB in $build"; }
+deb=$(find "$build/package" -maxdepth 1 -name 'wakeminder_*.deb')
+if [ -z "$deb" ] || [ "$(wc -l <<<"$deb")" -ne 1 ]; then
+  fail "expected one wakeminder_*.deb in $build/package"
+fi
+echo "built $deb"
+
+[ "$(dpkg-deb -f "$deb" Package)" = wakeminder ] || fail "the package is not named wakeminder"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+if [ $with_app -eq 1 ]; then
+  for package in libc6 libqt6widgets6 libqt6gui6 libasound2; do
+    grep -q "$package" <<<"$depends" || fail "Depends lacks $package: '$depends'"
+  done
+fi
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./||' >"$work/contents"
+expect_in_deb() {
+  grep -Eqx "$1" "$work/contents" || fail "the .deb lacks $1"
+}
+for file in "${headers[@]}"; do
+  expect_in_deb "usr/$file"
+done
+for file in "${library_files[@]}"; do
+  expect_in_deb "usr/lib/([^/]+/)?$file"
+done
+if [ $with_app -eq 1 ]; then
+  for file in "${app_files[@]}"; do
+    expect_in_deb "usr/$file"
+  done
+fi
+
+# What apt would do on this machine: every dependency resolves (nothing is installed).
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log" >&2; fail "apt-get cannot resolve the package's dependencies"; }
+
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+deb_pc=$(find "$unpacked" -path '*/pkgconfig/wakeminder.pc')
+grep -qx 'prefix=/usr' "$deb_pc" || fail "the packaged wakeminder.pc does not name prefix=/usr"
+
+if [ $with_app -eq 1 ]; then
+  for size in 16 32 48 64 128 256; do
+    icon=$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/wakeminder.png
+    file "$icon" | grep -q "PNG image data, $size x $size," || fail "the ${size}x${size} icon is not a $size x $size PNG"
+  done
+  desktop=$unpacked/usr/share/applications/wakeminder.desktop
+  for line in '[Desktop Entry]' Type=Application Exec=wakeminder Icon=wakeminder 'Categories=Utility;Clock;'; do
+    grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line $line"
+  done
+
+  missing_libs=$(ldd "$unpacked/usr/bin/wakeminder" | grep 'not found' || true)
+  [ -z "$missing_libs" ] || fail "the packaged program lacks libraries: $missing_libs"
+  # The dialog runs until closed: still running after three seconds means it started.
+  mkdir -m 700 "$work/run" "$work/xdg-runtime"
+  status=0
+  (cd "$work/run" && XDG_RUNTIME_DIR=$work/xdg-runtime QT_QPA_PLATFORM=offscreen \
+    timeout 3 "$unpacked/usr/bin/wakeminder") || status=$?
+  [ $status -eq 124 ] || fail "the packaged program did not stay up (exit status $status)"
+fi
+
+if [ $with_app -eq 1 ]; then
+  step "ok: library, CMake package, pkg-config, example and .deb with the program"
+else
+  step "ok: library, CMake package, pkg-config, example and .deb (no program: WAKEMINDER_BUILD_UI is off)"
+fi
