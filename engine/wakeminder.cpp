@@ -78,6 +78,17 @@ void CWakeminder::SetRepeatUntil(const SYSTEMTIME& until) {
 }
 
 BOOL CWakeminder::Arm(FILETIME alarm, ALARM_CALLBACK callback, DWORD user) {
+  if (m_bArmed.load() != 0) {
+    return 0;
+  }
+  // The event and the window come before the callback; a receiver left from an earlier
+  // SetAlarm would silently take the callback's notifications.
+  m_hNotifyWnd = nullptr;
+  m_hNotifyEvent = nullptr;
+  return StartArming(alarm, callback, user);
+}
+
+BOOL CWakeminder::StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD user) {
   if (!EnterControl()) {
     return 0;
   }
@@ -114,7 +125,7 @@ BOOL CWakeminder::SetAlarm(FILETIME alarm, HWND hwnd, DWORD user) {
   m_hNotifyWnd = hwnd;
   m_dwUser = user;
   m_hNotifyEvent = nullptr;
-  return Arm(alarm, nullptr, user);
+  return StartArming(alarm, nullptr, user);
 }
 
 BOOL CWakeminder::Abort() {

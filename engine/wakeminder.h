@@ -66,8 +66,9 @@ class CWakeminder {
   void SetRepeatUntil(const SYSTEMTIME& until);
 
   // Arms the alarm for the local time `alarm` with a callback receiver (or none) and `user`, and
-  // starts the worker; returns 1. Leaves the window and event receivers as they are. Returns 0 with
-  // nothing changed on an armed object, and 0 with the object disarmed when no worker can start.
+  // starts the worker; returns 1. Clears the window and event receivers, so that the callback is
+  // the one notified. Returns 0 with nothing changed on an armed object, and 0 with the object
+  // disarmed when no worker can start.
   BOOL Arm(FILETIME alarm, ALARM_CALLBACK callback, DWORD user);
 
   // Arms the alarm with the window receiver `hwnd` (the event receiver cleared, no callback):
@@ -91,6 +92,9 @@ class CWakeminder {
 
   // The worker of one arming; returns 0 when it ends.
   static unsigned AlarmThreadProc(CWakeminder* self);
+  // Stores the alarm time, callback and user value and starts the worker, leaving the window and
+  // event receivers as they are. Takes the control lock.
+  BOOL StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD user);
   // Notifies the first receiver that is set: event, else window, else callback.
   void Notify();
   // Runs the advance step under both locks; false when the worker must leave its loop.

@@ -24,6 +24,11 @@ class CWakeminderTestAccess {
     alarm.m_hNotifyEvent = std::move(event);
     alarm.m_hNotifyWnd = hwnd;
   }
+  // Arms with the receivers as they are, as SetAlarm does after it has set the window.
+  static BOOL ArmKeepingReceivers(CWakeminder& alarm, FILETIME at, ALARM_CALLBACK callback,
+                                  DWORD user) {
+    return alarm.StartArming(at, callback, user);
+  }
   static REPEAT_PARMS Repeat(CWakeminder& alarm) {
     platform::CriticalSectionGuard data(alarm.m_csData);
     return alarm.m_Repeat;
@@ -486,7 +491,9 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   // Count 2: three alarms, then the object disarms, whoever is told.
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   const FILETIME first = At(kStart - 10 * kMinute);
-  ASSERT_EQ(alarm.Arm(first, c.callback ? Record : nullptr, 9), 1);
+  ASSERT_EQ(
+      CWakeminderTestAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
+      1);
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(Plus(first, 2 * kMinute)));
   const std::string notified = c.notified;
@@ -518,6 +525,19 @@ TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheE
   EXPECT_EQ(messages[0].wParam, reinterpret_cast<WPARAM>(&alarm));
   EXPECT_EQ(messages[0].lParam, LPARAM{0xDEADBEEF});
   EXPECT_FALSE(event->IsSet());
+}
+
+TEST_F(WakeminderTest, ArmWithACallbackAfterSetAlarmNotifiesTheCallbackNotTheWindow) {
+  FrozenClock clock(kStart);
+  NotifyWindow window;
+  CWakeminder alarm;
+  ASSERT_EQ(alarm.SetAlarm(At(kStart), window.hwnd(), 0), 1);
+  ASSERT_TRUE(window.WaitForCount(1));
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  ASSERT_EQ(alarm.Arm(At(kStart), Record, 7), 1);
+  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  EXPECT_EQ(window.messages().size(), 1u);
 }
 
 TEST_F(WakeminderTest, ArmingAgainAfterTheEndGivesOneAlarm) {
