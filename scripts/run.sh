@@ -29,6 +29,12 @@ mkdir -p "$(dirname "$shot")"
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): starting Wakeminder on a virtual X server (Xvfb)."
 echo "Press Ctrl+C to stop it."
 export WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$shot
+# A bare virtual display has no session around it: give Qt the private runtime directory a desktop
+# session would.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$WAKEMINDER_PROGRAM" &
   pid=$!
