@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the release build, the whole suite
-# under AddressSanitizer + UndefinedBehaviorSanitizer, the engine and kernel under
-# ThreadSanitizer, and the fuzz targets for a bounded time.
+# Installs what is missing, then builds and runs every test, failing at the first report:
+#   1. the release build, its tests, and the install package (scripts/check-package.sh);
+#   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (the dialog's tests on
+#      Qt's offscreen platform included);
+#   3. the engine, kernel and sound tests under ThreadSanitizer;
+#   4. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once.
+# WAKEMINDER_SOAK_SECONDS=<n> makes the stress test soak for n seconds in each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+started=$SECONDS
+stage() { echo "=== $1 ($((SECONDS - started)) s so far) ==="; }
+
 for preset in release asan tsan; do
-  echo "=== $preset ==="
+  stage "$preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    stage "package"
+    scripts/check-package.sh build/release
+  fi
 done
 
-echo "=== fuzz ==="
+stage "fuzz"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 scripts/run-fuzzers.sh build/fuzz "${WAKEMINDER_FUZZ_SECONDS:-60}"
+
+echo "=== all green in $((SECONDS - started)) s ==="

@@ -1,0 +1,157 @@
+// The dialog under a flood of notifications: armed with yesterday's date, an interval of
+// 0:00:00:00:001 and "Repeat Forever", the worker catches up on millions of past alarms and posts
+// as fast as it can, while each handled notification holds the dialog for a 100 ms beep. Memory
+// stays bounded (the window's queue is capped), a click that arrives during a beep is handled
+// after at most a beep or two, and once "ABORT" is handled no line is written and no beep sounds.
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <string>
+
+#include "app_test_support.h"
+
+namespace app_test {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps up to 256 MB of freed blocks in quarantine on purpose.
+constexpr long kMemoryGrowthLimitKb = 512 * 1024;
+#else
+constexpr long kMemoryGrowthLimitKb = 128 * 1024;
+#endif
+// An unbounded queue would take the worker's millions of posts a second, tens of bytes each:
+// gigabytes within the seconds measured here, far beyond either limit.
+constexpr int kMeasuredBeeps = 30;
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+class FloodTest : public DemoDialogTest {
+ protected:
+  FloodTest() {
+    // Replaces the fixture's counter: each beep costs the UI thread 100 ms, as the real tone does,
+    // and may run one action on the UI thread while it lasts.
+    platform::SetBeepSink([this](DWORD, DWORD) {
+      const int n = ++beeps_during_flood_;
+      std::function<void()> action;
+      {
+        std::lock_guard lock(mutex_);
+        if (n == action_at_) {
+          action.swap(action_);
+        }
+      }
+      if (action) {
+        action();
+      }
+      QTest::qSleep(100);
+      return BOOL{1};
+    });
+  }
+  ~FloodTest() override { platform::SetBeepSink({}); }
+
+  // Arms the flood through the dialog, as the user would.
+  void ArmFlood() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const FILETIME yesterday = platform::FromTicks(Ticks(now) - platform::kTicksPerDay);
+    SYSTEMTIME start{};
+    FileTimeToSystemTime(&yesterday, &start);
+    Click(IDC_REPEAT_INTERVAL);
+    Enter(IDC_DAYS, "0");
+    Enter(IDC_HOURS, "0");
+    Enter(IDC_MINUTES, "0");
+    Enter(IDC_SECONDS, "0");
+    Enter(IDC_MILLISECONDS, "1");
+    Click(IDC_REPEAT_FOREVER);
+    ASSERT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+    ASSERT_EQ(dlg_.m_Repeat.nMilliseconds, 1);
+    ASSERT_EQ(dlg_.m_Repeat.bForever, 1);
+    PickAlarm(start);
+    Click(IDC_SET_ALARM);
+    ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  }
+
+  // Runs `action` on the UI thread during beep number `n`.
+  void DuringBeep(int n, std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    action_at_ = n;
+    action_ = std::move(action);
+  }
+
+  int Beeps() const { return beeps_during_flood_.load(); }
+
+ private:
+  std::atomic<int> beeps_during_flood_{0};
+  std::mutex mutex_;              // guards action_at_ and action_
+  int action_at_ = 0;             // guarded by mutex_
+  std::function<void()> action_;  // guarded by mutex_
+};
+
+TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
+  ArmFlood();
+  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3; }));
+  const long before = ResidentKb();
+  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
+  const long after = ResidentKb();
+  EXPECT_LT(after - before, kMemoryGrowthLimitKb)
+      << "resident size grew from " << before << " kB to " << after << " kB";
+  EXPECT_TRUE(dlg_.m_Alarm.IsArmed()) << "the flood must still run when measured";
+  Click(IDC_ABORT);
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+}
+
+TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheLines) {
+  ArmFlood();
+  // The click arrives while the fifth notification's beep holds the dialog, queued behind it as
+  // the window system queues input.
+  std::atomic<int> beeps_at_click{0};
+  std::atomic<int> beeps_when_handled{0};
+  std::atomic<std::size_t> lines_when_handled{0};
+  std::chrono::steady_clock::time_point clicked;
+  std::chrono::steady_clock::duration waited{};
+  DuringBeep(5, [&] {
+    beeps_at_click = Beeps();
+    clicked = std::chrono::steady_clock::now();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+          waited = std::chrono::steady_clock::now() - clicked;
+          QTest::mouseClick(Control(IDC_ABORT), Qt::LeftButton);
+          beeps_when_handled = Beeps();
+          lines_when_handled = LogLines().size();
+        },
+        Qt::QueuedConnection);
+  });
+  ASSERT_TRUE(WaitUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
+  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_LE(beeps_when_handled - beeps_at_click, 2) << "the click waited behind the flood";
+  EXPECT_LT(waited, 2s);
+
+  // Each handled notification wrote its own line and sounded its own beep; after the click,
+  // whatever was still queued is dropped once the fence comes through.
+  EXPECT_EQ(lines_when_handled.load(), static_cast<std::size_t>(beeps_when_handled.load()));
+  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 60s));
+  QTest::qWait(200);
+  EXPECT_EQ(LogLines().size(), lines_when_handled.load());
+  EXPECT_EQ(Beeps(), beeps_when_handled.load());
+}
+
+}  // namespace
+}  // namespace app_test
