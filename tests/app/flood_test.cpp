@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "support/process_stats.h"
 
 namespace app_test {
 namespace {
@@ -28,20 +29,6 @@ constexpr long kMemoryGrowthLimitKb = 128 * 1024;
 // An unbounded queue would take the worker's millions of posts a second, tens of bytes each:
 // gigabytes within the seconds measured here, far beyond either limit.
 constexpr int kMeasuredBeeps = 30;
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return 0;
-}
 
 class FloodTest : public DemoDialogTest {
  protected:
@@ -107,9 +94,9 @@ class FloodTest : public DemoDialogTest {
 TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
   ArmFlood();
   ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3; }));
-  const long before = ResidentKb();
+  const long before = testing_support::ResidentKb();
   ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
-  const long after = ResidentKb();
+  const long after = testing_support::ResidentKb();
   EXPECT_LT(after - before, kMemoryGrowthLimitKb)
       << "resident size grew from " << before << " kB to " << after << " kB";
   EXPECT_TRUE(dlg_.m_Alarm.IsArmed()) << "the flood must still run when measured";

@@ -21,11 +21,15 @@
 
 #include "engine/wakeminder.h"
 #include "support/local_clock_guard.h"
+#include "support/process_stats.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing_support::DescriptorCount;
+using testing_support::ResidentKb;
+using testing_support::ThreadCount;
 constexpr std::int64_t kMillisecond = platform::kTicksPerMillisecond;
 constexpr int kMaxSubjects = 64;
 // The user value carries the subject's index in its top byte and the arming's generation below.
@@ -42,37 +46,6 @@ constexpr bool kMeasuresMemory = true;
 // Growth of the resident size allowed after the warm-up: far above any steady state (a few
 // megabytes of allocator slack), far below what a leak per arming would add over thousands.
 constexpr long kMemoryGrowthLimitKb = 32 * 1024;
-
-int CountEntries(const char* directory) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
-
-int ThreadCount() {
-  return CountEntries("/proc/self/task");
-}
-
-int DescriptorCount() {
-  return CountEntries("/proc/self/fd");
-}
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-    status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  return 0;
-}
 
 // One slot of alarm objects, churned by one thread, and the bookkeeping its notifications are
 // checked against.

@@ -19,33 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh directory for one test, removed with everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "file_append_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  ~TempDir() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      fs::remove_all(path_, ignored);
-    }
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing_support::TempDir;
 
 // Sets the process's umask for the guard's lifetime.
 class UmaskGuard {
@@ -88,7 +67,7 @@ int InChild(const std::function<int()>& body) {
 const std::string kLine = "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n";
 
 TEST(AppendToFileTest, CreatesAMissingFileWithTheUsualPermissions) {
-  TempDir dir;
+  TempDir dir("file_append_");
   UmaskGuard umask(022);
   const fs::path log = dir.path() / "Wakeminder.log";
   ASSERT_EQ(Append(log, kLine), 1);
@@ -99,7 +78,7 @@ TEST(AppendToFileTest, CreatesAMissingFileWithTheUsualPermissions) {
 }
 
 TEST(AppendToFileTest, KeepsExistingContentByteForByte) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
   // No final line break, a NUL and high bytes: the append must not touch or normalise any of it.
   const std::string existing("first\r\nsecond\0\xff\xfe no end", 24);
@@ -110,7 +89,7 @@ TEST(AppendToFileTest, KeepsExistingContentByteForByte) {
 }
 
 TEST(AppendToFileTest, EmptyRecordCreatesTheFileAndWritesNothing) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
   ASSERT_EQ(platform::AppendToFile(log.c_str(), nullptr, 0), 1);
   EXPECT_TRUE(fs::exists(log));
@@ -118,7 +97,7 @@ TEST(AppendToFileTest, EmptyRecordCreatesTheFileAndWritesNothing) {
 }
 
 TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
   WriteAll(log, kLine);
   ::chmod(dir.path().c_str(), 0755);
@@ -135,7 +114,7 @@ TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
 }
 
 TEST(AppendToFileTest, DirectoryInThePlaceOfTheFileIsRefused) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
   fs::create_directory(log);
   EXPECT_EQ(Append(log, kLine), 0);
@@ -144,7 +123,7 @@ TEST(AppendToFileTest, DirectoryInThePlaceOfTheFileIsRefused) {
 }
 
 TEST(AppendToFileTest, MissingDirectoryIsRefused) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "absent" / "Wakeminder.log";
   EXPECT_EQ(Append(log, kLine), 0);
   EXPECT_FALSE(fs::exists(log.parent_path()));
@@ -161,7 +140,7 @@ TEST(AppendToFileTest, FullDeviceIsRefused) {
 // half a line. Needs a private mount namespace to mount a one-page tmpfs; skipped where the
 // system does not allow one.
 TEST(AppendToFileTest, ShortWriteOnAFullFileSystemLeavesNoPartialLine) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path mount_point = dir.path() / "small";
   fs::create_directory(mount_point);
   const fs::path log = mount_point / "Wakeminder.log";
@@ -213,7 +192,7 @@ TEST(AppendToFileTest, ShortWriteOnAFullFileSystemLeavesNoPartialLine) {
 // Two processes append thousands of records each at the same time; every record must come out
 // whole, none lost, each writer's records in their order.
 TEST(AppendToFileTest, ConcurrentAppendsFromTwoProcessesNeverInterleave) {
-  TempDir dir;
+  TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
   constexpr int kLinesEach = 5000;
   // "A 000042 AAAA…A\r\n": the writer, its sequence number and a run of its letter, 39 bytes.

@@ -23,34 +23,13 @@
 // case's first ALSA call: the device is a real ALSA plugin chain, only its end is a file or
 // nothing. ctest runs each case in a process of its own.
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::TempDir;
 using namespace std::chrono_literals;
-
-// A fresh directory for one test, removed with everything in it when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "beep_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    }
-  }
-  ~TempDir() {
-    if (!path_.empty()) {
-      std::error_code ignored;
-      fs::remove_all(path_, ignored);
-    }
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Sets an environment variable for the guard's lifetime.
 class EnvGuard {
@@ -184,7 +163,7 @@ class BeepCaptureTest : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(BeepCaptureTest, PlaysTheToneAsAsked) {
   const ToneCase& c = GetParam();
-  TempDir dir;
+  TempDir dir("beep_");
   const fs::path raw = dir.path() / "tone.raw";
   AlsaDevice device("type file\nslave.pcm { type null }\nformat \"raw\"\nfile \"" + raw.string() +
                     "\"");
@@ -273,7 +252,7 @@ TEST(BeepSinkTest, SinkReceivesEveryToneAndItsResultIsReturned) {
 }
 
 TEST(BeepSinkTest, EmptySinkRestoresTheDevice) {
-  TempDir dir;
+  TempDir dir("beep_");
   const fs::path raw = dir.path() / "tone.raw";
   AlsaDevice device("type file\nslave.pcm { type null }\nformat \"raw\"\nfile \"" + raw.string() +
                     "\"");
