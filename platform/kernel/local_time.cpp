@@ -43,6 +43,33 @@ FILETIME CurrentClock() {
   return platform::SystemLocalClock();
 }
 
+// The offset of local time from UTC at a second of system time. It changes only on whole seconds,
+// so one `localtime_r` per second serves every thread exactly. The second and its offset share one
+// atomic word, (second << 20) | (offset + 2^19), so that the many alarm workers that wake in the
+// same second read it without a lock instead of queueing on the C library's time-zone lock.
+long UtcOffsetAt(time_t second) {
+  constexpr int kOffsetBits = 20;
+  constexpr long kOffsetBias = 1L << (kOffsetBits - 1);  // ±145 hours; real offsets are under 26
+  constexpr time_t kLastCachedSecond = (time_t{1} << (63 - kOffsetBits)) - 1;
+  static std::atomic<std::uint64_t> cache{0};  // 0: nothing cached yet (second 0 is never asked)
+
+  const bool cacheable = second > 0 && second <= kLastCachedSecond;
+  if (cacheable) {
+    const std::uint64_t entry = cache.load(std::memory_order_relaxed);
+    if (static_cast<time_t>(entry >> kOffsetBits) == second) {
+      return static_cast<long>(entry & ((1U << kOffsetBits) - 1)) - kOffsetBias;
+    }
+  }
+  tm local{};
+  const long offset = localtime_r(&second, &local) != nullptr ? local.tm_gmtoff : 0;
+  if (cacheable && offset > -kOffsetBias && offset < kOffsetBias) {
+    cache.store((static_cast<std::uint64_t>(second) << kOffsetBits) |
+                    static_cast<std::uint64_t>(offset + kOffsetBias),
+                std::memory_order_relaxed);
+  }
+  return offset;
+}
+
 }  // namespace
 
 void GetLocalTime(SYSTEMTIME* st) {
@@ -114,17 +141,8 @@ void SetLocalClock(std::function<FILETIME()> clock) {
 FILETIME SystemLocalClock() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  // The offset from UTC changes only on whole seconds, so one `localtime_r` per second of system
-  // time and thread gives the exact local time without a process-wide lock per call.
-  thread_local time_t cached_second = -1;
-  thread_local long cached_offset = 0;
-  if (now.tv_sec != cached_second) {
-    tm local{};
-    cached_offset = localtime_r(&now.tv_sec, &local) != nullptr ? local.tm_gmtoff : 0;
-    cached_second = now.tv_sec;
-  }
   const std::int64_t seconds =
-      static_cast<std::int64_t>(now.tv_sec) + cached_offset + kUnixEpochSeconds;
+      static_cast<std::int64_t>(now.tv_sec) + UtcOffsetAt(now.tv_sec) + kUnixEpochSeconds;
   if (seconds < 0) {
     return FromTicks(0);
   }
