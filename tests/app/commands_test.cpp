@@ -108,16 +108,42 @@ const UnwritableCase kUnwritableCases[] = {
 
 class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
-TEST_P(UnwritableLogTest, IsSkippedInSilence) {
-  if (std::string(GetParam().name) == "ReadOnlyFile" && ::geteuid() == 0) {
-    GTEST_SKIP() << "root writes to read-only files";
+// Root writes to read-only files, so as root the handler runs as the unprivileged user "nobody"
+// for the guard's lifetime (the scratch directory opened to it), as a desktop user would.
+class UnprivilegedGuard {
+ public:
+  UnprivilegedGuard() {
+    if (::geteuid() == 0) {
+      ::chmod(".", 0777);
+      dropped_ = ::seteuid(kNobody) == 0;
+    }
   }
+  ~UnprivilegedGuard() {
+    if (dropped_) {
+      (void)::seteuid(0);
+    }
+  }
+  UnprivilegedGuard(const UnprivilegedGuard&) = delete;
+  UnprivilegedGuard& operator=(const UnprivilegedGuard&) = delete;
+
+  bool Holds() const { return ::geteuid() != 0; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool dropped_ = false;
+};
+
+TEST_P(UnwritableLogTest, IsSkippedInSilence) {
   GetParam().make();
   platform::ui::test::MessageBoxCloser boxes;
   // Typed but not read back: the refresh of the notification overwrites it.
   dlg_.SetDlgItemText(IDC_COUNT, "42");
-  Notify();
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  {
+    UnprivilegedGuard unprivileged;
+    ASSERT_TRUE(unprivileged.Holds()) << "cannot leave root to test a read-only file";
+    Notify();
+    ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  }
   EXPECT_EQ(Text(IDC_COUNT), "1");
   EXPECT_TRUE(boxes.Shown().empty());
   const auto status = std::filesystem::symlink_status("Wakeminder.log");
