@@ -45,6 +45,7 @@
 #include "app/demo_app.h"
 #include "app/demo_dlg.h"
 #include "app/resource.h"
+#include "percentiles.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/test_seam.h"
 
@@ -420,20 +421,6 @@ void ArmSeries(CDemoDlg& dlg, const Options& options, Run& run) {
     dlg.m_Alarm.Abort();
     dlg.EndDialog(IDCANCEL);
   }
-}
-
-struct Summary {
-  double p50;
-  double p99;
-  double max;
-};
-
-// Nearest-rank percentiles.
-Summary Summarize(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const auto p99 = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
-  return {values[(n - 1) / 2], values[std::min(p99, n - 1)], values.back()};
 }
 
 }  // namespace

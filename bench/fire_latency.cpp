@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/wakeminder.h"
+#include "percentiles.h"
 #include "platform/kernel/sync.h"
 
 namespace {
@@ -62,19 +63,6 @@ FILETIME LocalTicksOf(std::int64_t real_ns, std::int64_t offset_ticks) {
 // A whole millisecond of the system clock `ahead_ms` from now.
 std::int64_t TargetAhead(std::int64_t ahead_ms) {
   return (RealNowNs() / kNsPerMs + ahead_ms + 1) * kNsPerMs;
-}
-
-struct Summary {
-  double p50;
-  double p99;
-  double max;
-};
-
-Summary Summarize(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  const size_t p99 = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n))) - 1;
-  return {values[n / 2], values[std::min(p99, n - 1)], values.back()};
 }
 
 void PrintRow(const char* name, const Summary& s) {
