@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/local_clock_guard.h"
+#include "support/process_stats.h"
 
 // Reaches into the alarm object for what its public operations cannot show or arrange.
 class CWakeminderTestAccess {
@@ -443,14 +444,7 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
-int ThreadCount() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
+using testing_support::ThreadCount;
 
 TEST_F(WakeminderTest, DestructionWhileArmedEndsTheWorker) {
   // A first thread makes the runtime start its own helper threads (a sanitizer's) before the count.

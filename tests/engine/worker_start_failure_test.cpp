@@ -13,6 +13,7 @@
 
 #include "engine/wakeminder.h"
 #include "support/local_clock_guard.h"
+#include "support/process_stats.h"
 
 class CWakeminderTestAccess {
  public:
@@ -30,14 +31,7 @@ void Count(CWakeminder*, DWORD) {
   ++g_notifications;
 }
 
-int ThreadCount() {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    (void)entry;
-    ++count;
-  }
-  return count;
-}
+using testing_support::ThreadCount;
 
 bool WaitUntil(const std::function<bool()>& done) {
   const auto bound = std::chrono::steady_clock::now() + 10s;

@@ -24,11 +24,7 @@ const platform::ui::ControlTemplate& TemplateOf(int id) {
 }
 
 QRect Mapped(const CDialog& dialog, int id) {
-  const auto& c = TemplateOf(id);
-  // Place and size convert separately, as the dialog builds its controls.
-  RECT rect{c.x, c.y, c.cx, c.cy};
-  dialog.MapDialogRect(&rect);
-  return QRect(rect.left, rect.top, rect.right, rect.bottom);
+  return ui_test::Mapped(dialog, TemplateOf(id));
 }
 
 QString Text(QWidget* edit) {

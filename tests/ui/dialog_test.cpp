@@ -15,13 +15,6 @@ namespace {
 
 using Fixture = DialogFixture;
 
-QRect Mapped(const CDialog& dialog, const platform::ui::ControlTemplate& c) {
-  // Place and size convert separately, as the dialog builds its controls.
-  RECT rect{c.x, c.y, c.cx, c.cy};
-  dialog.MapDialogRect(&rect);
-  return QRect(rect.left, rect.top, rect.right, rect.bottom);
-}
-
 bool Checked(QWidget* widget) {
   return static_cast<QAbstractButton*>(widget)->isChecked();
 }

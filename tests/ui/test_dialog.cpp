@@ -151,4 +151,10 @@ void DialogFixture::TearDown() {
   }
 }
 
+QRect Mapped(const CDialog& dialog, const platform::ui::ControlTemplate& control) {
+  RECT rect{control.x, control.y, control.cx, control.cy};
+  dialog.MapDialogRect(&rect);
+  return QRect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
 }  // namespace ui_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ inline constexpr int kText = 260;
 
 // The template: its controls in order, for tests that compare against it.
 const platform::ui::DialogTemplate& TestTemplate();
+
+// Where the dialog places a control of its template, in pixels: place and size convert separately,
+// as the dialog builds its controls.
+QRect Mapped(const CDialog& dialog, const platform::ui::ControlTemplate& control);
 
 class CTestDlg : public CDialog {
  public:
