@@ -14,10 +14,9 @@ namespace {
 constexpr std::uint64_t kTicksPerMinute = 60 * platform::kTicksPerSecond;
 constexpr std::uint64_t kTicksPerHour = 60 * kTicksPerMinute;
 
-// First tick past 30827-12-31 23:59:59.999 (9'223'149'888'000'000'000, below 2^63).
-constexpr std::uint64_t kEndTicks =
-    static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay;
-static_assert(kEndTicks == 9'223'149'888'000'000'000);
+using platform::kEndTicks;
+static_assert(kEndTicks ==
+              static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay);
 
 // Seconds from 1601-01-01 to the Unix epoch 1970-01-01.
 constexpr std::int64_t kUnixEpochSeconds = platform::DaysFromCivil(1970, 1, 1) * 86'400;
@@ -123,6 +122,14 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
 }
 
 namespace platform {
+
+FILETIME LocalNow() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  FILETIME now{};
+  SystemTimeToFileTime(&st, &now);
+  return now;
+}
 
 void SetLocalClock(std::function<FILETIME()> clock) {
   std::shared_ptr<const std::function<FILETIME()>> replacement;

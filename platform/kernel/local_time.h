@@ -60,6 +60,9 @@ namespace platform {
 inline constexpr std::uint64_t kTicksPerMillisecond = 10'000;
 inline constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 inline constexpr std::uint64_t kTicksPerDay = 864'000'000'000;
+// The first tick past the calendar's last millisecond, 30827-12-31 23:59:59.999: every tick time
+// that converts is below it (9'223'149'888'000'000'000, just under 2^63).
+inline constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;
 
 // The two halves as one unsigned 64-bit count, and back.
 constexpr std::uint64_t ToTicks(const FILETIME& ft) {
@@ -68,6 +71,9 @@ constexpr std::uint64_t ToTicks(const FILETIME& ft) {
 constexpr FILETIME FromTicks(std::uint64_t ticks) {
   return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
+
+// The local time now as a tick time, at millisecond resolution: `GetLocalTime` converted.
+FILETIME LocalNow();
 
 // Replaces the local clock of the whole process: `GetLocalTime` then reports `clock()` (a local
 // tick time). An empty function restores the system clock. Meant for tests; thread-safe.
