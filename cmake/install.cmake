@@ -24,6 +24,17 @@ install(TARGETS engine platform_kernel
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${WAKEMINDER_INCLUDE_DIR}
 )
+# A stripping install (cpack's, `cmake --install --strip`) strips executables itself but leaves
+# archives alone: take their debug sections out here, keeping the symbols a link needs.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(archive IN ITEMS $<TARGET_FILE_NAME:engine> $<TARGET_FILE_NAME:platform_kernel>)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/\${archive}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
 install(FILES engine/repeat_parms.h engine/wakeminder.h
   DESTINATION ${WAKEMINDER_INCLUDE_DIR}/engine
 )
@@ -74,7 +85,8 @@ if(TARGET wakeminder)
     )
   endforeach()
 endif()
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wakeminder)
+# Debian's place for a package's licence, in its machine-readable copyright format.
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wakeminder)
 
 # The Debian package: everything above under /usr. Staging through DESTDIR keeps
 # CMAKE_INSTALL_PREFIX at /usr while cpack installs, so the pkg-config file names /usr and not the
@@ -89,6 +101,8 @@ weekdays; forever, N times or until a date), logs and beeps on each one. The pac
 the C++20 alarm-timer library CWakeminder with its headers, a CMake package and a pkg-config file.")
 set(CPACK_PACKAGE_CONTACT "Wakeminder maintainers <maintainers@wakeminder.example>")
 set(CPACK_SET_DESTDIR ON)
+# Symbols and debug sections stay in the build tree; the package ships stripped files.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
