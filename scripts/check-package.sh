@@ -210,8 +210,10 @@ if [ $with_app -eq 1 ]; then
   hardening-check --nocfprotection "$program" >"$work/hardening.log" ||
     { cat "$work/hardening.log" >&2; fail "the packaged program lacks hardening (hardening-check above)"; }
 fi
+archives=0
 for archive in "$unpacked"/usr/lib/*/libwakeminder_*.a "$unpacked"/usr/lib/libwakeminder_*.a; do
   [ -f "$archive" ] || continue
+  archives=$((archives + 1))
   name=${archive#"$unpacked"/}
   # Read whole before matching: grep -q leaving early would fail the pipe under pipefail.
   sections=$(readelf -S "$archive")
@@ -219,6 +221,7 @@ for archive in "$unpacked"/usr/lib/*/libwakeminder_*.a "$unpacked"/usr/lib/libwa
   undefined=$(nm -u "$archive")
   grep -qw __stack_chk_fail <<<"$undefined" || fail "$name was not built with the stack protector"
 done
+[ $archives -gt 0 ] || fail "no libwakeminder_*.a under usr/lib in the .deb to check"
 copyright=$unpacked/usr/share/doc/wakeminder/copyright
 [ -f "$copyright" ] || fail "the .deb lacks usr/share/doc/wakeminder/copyright"
 head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -19,6 +19,12 @@ build=$2
 compiler=${3:-c++}
 generator=${4:-Ninja}
 
+# Cleared before each run, so that configuring checks afresh; only an earlier consumer build or an
+# empty directory is cleared.
+if [ -e "$build" ] && [ -n "$(ls -A "$build")" ] &&
+  ! grep -qx 'CMAKE_PROJECT_NAME:STATIC=WakeminderConsumer' "$build/CMakeCache.txt" 2>/dev/null; then
+  fail "$build is neither empty nor an earlier consumer build: refusing to clear it"
+fi
 rm -rf "$build"
 mkdir -p "$build"
 cmake -S "$source_dir/tests/consumer" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
