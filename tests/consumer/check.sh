@@ -59,8 +59,9 @@ compile_line() {
 has_flag() { [[ " $2 " == *" $1 "* ]]; }
 consumer_line=$(compile_line "tests/consumer/main.cpp")
 engine_line=$(compile_line "engine/wakeminder.cpp")
-[ -n "$consumer_line" ] && [ -n "$engine_line" ] ||
+if [ -z "$consumer_line" ] || [ -z "$engine_line" ]; then
   fail "compile_commands.json lacks the consumer's main.cpp or the engine's wakeminder.cpp"
+fi
 for flag in -Wall -Wextra -Wpedantic; do
   ! has_flag "$flag" "$consumer_line" || fail "the tree gave the consumer's own source $flag: $consumer_line"
   has_flag "$flag" "$engine_line" || fail "the tree's engine compiles without $flag: $engine_line"
