@@ -1,4 +1,4 @@
-# Installation, the CMake package, pkg-config and the Debian package.
+# Installation, the CMake package and pkg-config.
 #
 # `cmake --install` lays out a prefix that other programs build against:
 #   include/wakeminder/engine/*.h, include/wakeminder/platform/kernel/*.h
@@ -6,7 +6,7 @@
 #   lib/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
 #   lib/pkgconfig/wakeminder.pc
 # and, when the demo program is built, bin/wakeminder with its desktop entry and hicolor icons.
-# `cpack -G DEB` packs the same tree under /usr.
+# cmake/debian_package.cmake packs the same tree under /usr.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -24,6 +24,17 @@ install(TARGETS engine platform_kernel
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${WAKEMINDER_INCLUDE_DIR}
 )
+# A stripping install (cpack's, `cmake --install --strip`) strips executables itself but leaves
+# archives alone: take their debug sections out here, keeping the symbols a link needs.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(archive IN ITEMS $<TARGET_FILE_NAME:engine> $<TARGET_FILE_NAME:platform_kernel>)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/\${archive}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
 install(FILES engine/repeat_parms.h engine/wakeminder.h
   DESTINATION ${WAKEMINDER_INCLUDE_DIR}/engine
 )
@@ -74,26 +85,5 @@ if(TARGET wakeminder)
     )
   endforeach()
 endif()
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wakeminder)
-
-# The Debian package: everything above under /usr. Staging through DESTDIR keeps
-# CMAKE_INSTALL_PREFIX at /usr while cpack installs, so the pkg-config file names /usr and not the
-# staging directory.
-set(CPACK_PACKAGE_NAME wakeminder)
-set(CPACK_PACKAGE_VENDOR "Wakeminder")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Alarm timer desktop program and its C++ alarm library")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Wakeminder arms one-shot and repeating alarms (an interval, a day of the month or a set of
-weekdays; forever, N times or until a date), logs and beeps on each one. The package also holds
-the C++20 alarm-timer library CWakeminder with its headers, a CMake package and a pkg-config file.")
-set(CPACK_PACKAGE_CONTACT "Wakeminder maintainers <maintainers@wakeminder.example>")
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_GENERATOR DEB)
-include(CPack)
+# Debian's place for a package's licence, in its machine-readable copyright format.
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wakeminder)

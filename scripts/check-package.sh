@@ -5,7 +5,11 @@
 #   3. a one-file program builds with `pkg-config --cflags --libs wakeminder` and runs;
 #   4. `cpack -G DEB` makes the .deb: it lists the program, its desktop entry and icons, the
 #      headers, the static libraries and the CMake package; its pkg-config file names /usr; apt
-#      resolves its dependencies; its program starts (offscreen) from the unpacked tree.
+#      resolves its dependencies; its program starts (offscreen) from the unpacked tree;
+#   5. the packaged files are hardened and clean: the program is stripped and passes
+#      hardening-check (PIE, stack protector, fortified libc calls, full RELRO with immediate
+#      binding), the static libraries carry no debug sections and were built with the stack
+#      protector, and usr/share/doc/wakeminder/copyright is a machine-readable copyright file.
 # The program's parts are required when the build directory builds the demo program
 # (WAKEMINDER_BUILD_UI); without it only the library parts are checked.
 #   scripts/check-package.sh build/release
@@ -194,6 +198,37 @@ if [ $with_app -eq 1 ]; then
     timeout 3 "$unpacked/usr/bin/wakeminder") || status=$?
   [ $status -eq 124 ] || fail "the packaged program did not stay up (exit status $status)"
 fi
+
+step "hardening, stripping and the copyright file"
+command -v hardening-check >/dev/null || fail "hardening-check is missing (Debian package devscripts)"
+if [ $with_app -eq 1 ]; then
+  program=$unpacked/usr/bin/wakeminder
+  description=$(file -b "$program")
+  grep -q ', stripped' <<<"$description" || fail "the packaged program is not stripped: $description"
+  # The checks are the hardening this Debian release's dpkg-buildflags asks for; it adds no
+  # control-flow protection, so that one is not required.
+  hardening-check --nocfprotection "$program" >"$work/hardening.log" ||
+    { cat "$work/hardening.log" >&2; fail "the packaged program lacks hardening (hardening-check above)"; }
+fi
+archives=0
+for archive in "$unpacked"/usr/lib/*/libwakeminder_*.a "$unpacked"/usr/lib/libwakeminder_*.a; do
+  [ -f "$archive" ] || continue
+  archives=$((archives + 1))
+  name=${archive#"$unpacked"/}
+  # Read whole before matching: grep -q leaving early would fail the pipe under pipefail.
+  sections=$(readelf -S "$archive")
+  ! grep -q '\.debug_' <<<"$sections" || fail "$name holds debug sections: it is not stripped"
+  undefined=$(nm -u "$archive")
+  grep -qw __stack_chk_fail <<<"$undefined" || fail "$name was not built with the stack protector"
+done
+[ $archives -gt 0 ] || fail "no libwakeminder_*.a under usr/lib in the .deb to check"
+copyright=$unpacked/usr/share/doc/wakeminder/copyright
+[ -f "$copyright" ] || fail "the .deb lacks usr/share/doc/wakeminder/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "usr/share/doc/wakeminder/copyright does not open with the machine-readable Format line"
+for field in 'Upstream-Name: Wakeminder' 'Files: \*' 'Copyright: .+' 'License: .+'; do
+  grep -Eqx "$field" "$copyright" || fail "usr/share/doc/wakeminder/copyright lacks a line '$field'"
+done
 
 if [ $with_app -eq 1 ]; then
   step "ok: library, CMake package, pkg-config, example and .deb with the program"

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libasound2-dev
   xvfb xauth x11-apps imagemagick
   dpkg-dev file
+  devscripts
 )
 
 missing=()
