@@ -183,7 +183,7 @@ TEST_P(AddIntervalTest, MovesByTheInterval) {
   EXPECT_EQ(platform::ToTicks(alarm), GetParam().to) << Show(platform::ToTicks(alarm));
 }
 
-constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;  // 30828-01-01 00:00
+using platform::kEndTicks;  // 30828-01-01 00:00
 const std::uint64_t kJune1 = Ticks(2024, 6, 1, 8);
 
 INSTANTIATE_TEST_SUITE_P(

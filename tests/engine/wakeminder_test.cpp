@@ -15,33 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "seams/wakeminder_access.h"
+#include "seams/worker_hooks.h"
 #include "support/local_clock_guard.h"
 #include "support/process_stats.h"
-
-// Reaches into the alarm object for what its public operations cannot show or arrange.
-class CWakeminderTestAccess {
- public:
-  static void SetReceivers(CWakeminder& alarm, std::shared_ptr<platform::Event> event, HWND hwnd) {
-    alarm.m_hNotifyEvent = std::move(event);
-    alarm.m_hNotifyWnd = hwnd;
-  }
-  // Arms with the receivers as they are, as SetAlarm does after it has set the window.
-  static BOOL ArmKeepingReceivers(CWakeminder& alarm, FILETIME at, ALARM_CALLBACK callback,
-                                  DWORD user) {
-    return alarm.StartArming(at, callback, user);
-  }
-  static REPEAT_PARMS Repeat(CWakeminder& alarm) {
-    platform::CriticalSectionGuard data(alarm.m_csData);
-    return alarm.m_Repeat;
-  }
-  static std::int32_t Stop(const CWakeminder& alarm) { return alarm.m_bStop.load(); }
-  static bool HoldsThread(CWakeminder& alarm) {
-    platform::CriticalSectionGuard control(alarm.m_csControl);
-    return alarm.m_hThread.joinable();
-  }
-  static void FailThreadStarts(std::int32_t n) { CWakeminder::s_nFailThreadStarts.store(n); }
-  static void SetWorkerStarted(void (*hook)()) { CWakeminder::s_pfnWorkerStarted.store(hook); }
-};
+#include "support/wait_until.h"
 
 namespace {
 
@@ -50,6 +28,9 @@ using Clock = std::chrono::steady_clock;
 using testing_support::FrozenClock;
 using testing_support::LocalClockGuard;
 using testing_support::ShiftedClock;
+using testing_support::WaitUntil;
+using platform::LocalNow;
+using engine_test::WakeminderAccess;
 constexpr auto kGenerous = 10s;
 constexpr std::int64_t kSecond = platform::kTicksPerSecond;
 constexpr std::int64_t kMinute = 60 * kSecond;
@@ -60,13 +41,6 @@ FILETIME At(std::uint64_t ticks) {
 }
 FILETIME Plus(FILETIME ft, std::int64_t ticks) {
   return At(platform::ToTicks(ft) + static_cast<std::uint64_t>(ticks));
-}
-FILETIME LocalNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME ft{};
-  SystemTimeToFileTime(&st, &ft);
-  return ft;
 }
 bool IsZero(const REPEAT_PARMS& repeat) {
   static const REPEAT_PARMS zero{};
@@ -79,18 +53,6 @@ REPEAT_PARMS Interval(std::int32_t minutes, std::int32_t count, std::int32_t for
   repeat.nRepeatCount = count;
   repeat.bForever = forever;
   return repeat;
-}
-
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-  const Clock::time_point bound = Clock::now() + kGenerous;
-  while (!done()) {
-    if (Clock::now() > bound) {
-      return false;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 struct Alarm {
@@ -215,7 +177,7 @@ TEST_F(WakeminderTest, ANewObjectIsDisarmedAndRefusesAbort) {
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), 0u);
   EXPECT_EQ(alarm.Abort(), 0);
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
 }
 
 struct SingleCase {
@@ -241,7 +203,7 @@ TEST_P(SingleAlarmTest, APastAlarmFiresOnceAtOnceAndDisarms) {
   EXPECT_EQ(fired.object, &alarm);
   EXPECT_EQ(fired.user, 42u);
   EXPECT_EQ(fired.armed, 1) << "still armed while the last notification runs";
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), kStart - kMinute);
   EXPECT_EQ(alarm.Abort(), 0) << "an alarm that ended by itself is not armed";
 }
@@ -359,15 +321,15 @@ void WaitAtGate() {
 TEST_F(WakeminderTest, AbortBeforeTheWorkerRunsNotifiesNothingEvenForAPastTime) {
   FrozenClock clock(kStart);
   g_gate.Reset();
-  CWakeminderTestAccess::SetWorkerStarted(WaitAtGate);
+  engine_test::SetWorkerStarted(WaitAtGate);
   CWakeminder alarm;
   ASSERT_EQ(alarm.Arm(At(kStart - kMinute), Record, 0), 1);
   BOOL aborted = -1;
   std::thread aborter([&] { aborted = alarm.Abort(); });
-  EXPECT_TRUE(WaitUntil([&] { return CWakeminderTestAccess::Stop(alarm) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return WakeminderAccess::Stop(alarm) == 1; }));
   g_gate.Set();
   aborter.join();
-  CWakeminderTestAccess::SetWorkerStarted(nullptr);
+  engine_test::SetWorkerStarted(nullptr);
   EXPECT_EQ(aborted, 1);
   EXPECT_EQ(recorder_.count(), 0u);
   EXPECT_EQ(alarm.IsArmed(), 0);
@@ -389,7 +351,7 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   ASSERT_TRUE(in_callback.WaitFor(kGenerous));
   BOOL aborted = -1;
   std::thread aborter([&] { aborted = alarm.Abort(); });
-  EXPECT_TRUE(WaitUntil([&] { return CWakeminderTestAccess::Stop(alarm) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return WakeminderAccess::Stop(alarm) == 1; }));
   release.Set();
   aborter.join();
   EXPECT_EQ(aborted, 1);
@@ -397,9 +359,9 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(first))
       << "no advance after the abort";
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
-  EXPECT_EQ(CWakeminderTestAccess::Stop(alarm), 0);
-  EXPECT_FALSE(CWakeminderTestAccess::HoldsThread(alarm));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
+  EXPECT_EQ(WakeminderAccess::Stop(alarm), 0);
+  EXPECT_FALSE(WakeminderAccess::HoldsThread(alarm));
 }
 
 TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
@@ -429,7 +391,7 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   recorder_.OnAlarm([&](CWakeminder* object) {
     in_callback.Set();
     // Called once the owner's Abort holds the control lock and waits for this thread.
-    WaitUntil([&] { return CWakeminderTestAccess::Stop(*object) == 1; });
+    WaitUntil([&] { return WakeminderAccess::Stop(*object) == 1; });
     aborted.store(object->Abort());
     repeat.store(object->SetRepeat(Interval(1, 1, 0)));
   });
@@ -480,13 +442,13 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   NotifyWindow window;
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
-  CWakeminderTestAccess::SetReceivers(alarm, c.event ? event : nullptr,
+  WakeminderAccess::SetReceivers(alarm, c.event ? event : nullptr,
                                       c.window ? window.hwnd() : nullptr);
   // Count 2: three alarms, then the object disarms, whoever is told.
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   const FILETIME first = At(kStart - 10 * kMinute);
   ASSERT_EQ(
-      CWakeminderTestAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
+      WakeminderAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
       1);
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(Plus(first, 2 * kMinute)));
@@ -509,7 +471,7 @@ TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheE
   NotifyWindow window;
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
-  CWakeminderTestAccess::SetReceivers(alarm, event, nullptr);
+  WakeminderAccess::SetReceivers(alarm, event, nullptr);
   ASSERT_EQ(alarm.SetAlarm(At(kStart), window.hwnd(), 0xDEADBEEF), 1);
   ASSERT_TRUE(window.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
@@ -580,13 +542,13 @@ TEST_F(WakeminderTest, ARefusedRecordLeavesTheInstalledOneAlsoWhenArmed) {
   ASSERT_EQ(alarm.Arm(At(kStart + kMinute), Record, 0), 1);
   REPEAT_PARMS refused = Interval(0, 1, 0);  // an interval of zero
   EXPECT_EQ(alarm.SetRepeat(refused), 0);
-  const REPEAT_PARMS now = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS now = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(std::memcmp(&now, &installed, sizeof now), 0);
   EXPECT_EQ(alarm.Abort(), 1);
   EXPECT_EQ(alarm.IsArmed(), 0);
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
-  EXPECT_EQ(CWakeminderTestAccess::Stop(alarm), 0);
-  EXPECT_FALSE(CWakeminderTestAccess::HoldsThread(alarm));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
+  EXPECT_EQ(WakeminderAccess::Stop(alarm), 0);
+  EXPECT_FALSE(WakeminderAccess::HoldsThread(alarm));
 }
 
 TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
@@ -596,7 +558,7 @@ TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
   const FILETIME target = At(kStart + kMinute);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
   alarm.SetRepeatUntil(SYSTEMTIME{2100, 1, 0, 1, 0, 0, 0, 0});
-  const REPEAT_PARMS repeat = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS repeat = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(repeat.nRepeatCount, 0);
   EXPECT_EQ(repeat.bForever, 0);
   EXPECT_EQ(repeat.nMinutes, 1);
@@ -613,14 +575,14 @@ TEST_F(WakeminderTest, SetRepeatUntilWithABadDateChangesNothing) {
   const REPEAT_PARMS installed = Interval(1, 3, 0);
   ASSERT_EQ(alarm.SetRepeat(installed), 1);
   alarm.SetRepeatUntil(SYSTEMTIME{2024, 2, 0, 30, 0, 0, 0, 0});  // 30 February
-  const REPEAT_PARMS now = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS now = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(std::memcmp(&now, &installed, sizeof now), 0);
 }
 
 TEST_F(WakeminderTest, AWorkerThatCannotStartLeavesTheObjectDisarmed) {
   FrozenClock clock(kStart);
   CWakeminder alarm;
-  CWakeminderTestAccess::FailThreadStarts(1);
+  engine_test::FailWorkerStarts(1);
   EXPECT_EQ(alarm.Arm(At(kStart), Record, 0), 0);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0);

@@ -12,13 +12,10 @@
 #include <thread>
 
 #include "engine/wakeminder.h"
+#include "seams/worker_hooks.h"
 #include "support/local_clock_guard.h"
 #include "support/process_stats.h"
-
-class CWakeminderTestAccess {
- public:
-  static void FailThreadStarts(std::int32_t n) { CWakeminder::s_nFailThreadStarts.store(n); }
-};
+#include "support/wait_until.h"
 
 namespace {
 
@@ -32,14 +29,7 @@ void Count(CWakeminder*, DWORD) {
 }
 
 using testing_support::ThreadCount;
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto bound = std::chrono::steady_clock::now() + 10s;
-  while (!done() && std::chrono::steady_clock::now() < bound) {
-    std::this_thread::sleep_for(1ms);
-  }
-  return done();
-}
+using testing_support::WaitUntil;
 
 struct FailureCase {
   const char* name;
@@ -61,7 +51,7 @@ class WorkerStartFailureTest : public ::testing::TestWithParam<FailureCase> {
     });
   }
   void TearDown() override {
-    CWakeminderTestAccess::FailThreadStarts(0);
+    engine_test::FailWorkerStarts(0);
     platform::UnregisterWindow(hwnd_);
   }
   BOOL ArmNow(CWakeminder& alarm) {
@@ -83,7 +73,7 @@ TEST_P(WorkerStartFailureTest, LeavesTheObjectDisarmedAndTheNextArmingWorks) {
   }
   const int threads = ThreadCount();
 
-  CWakeminderTestAccess::FailThreadStarts(1);
+  engine_test::FailWorkerStarts(1);
   EXPECT_EQ(ArmNow(alarm), 0);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0) << "nothing to abort";
