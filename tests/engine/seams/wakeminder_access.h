@@ -60,7 +60,8 @@ class WakeminderAccess {
   }
   // The installed record, read under the data lock.
   static REPEAT_PARMS Repeat(CWakeminder& alarm) {
-    platform::CriticalSectionGuard data(alarm.*MemberOf(expose::DataLock{}));
+    platform::CriticalSection& lock = alarm.*MemberOf(expose::DataLock{});
+    platform::CriticalSectionGuard data(lock);
     return alarm.*MemberOf(expose::Repeat{});
   }
   static std::int32_t Stop(CWakeminder& alarm) {
@@ -68,7 +69,8 @@ class WakeminderAccess {
   }
   // Whether the object holds a worker thread (running, or ended and not yet joined).
   static bool HoldsThread(CWakeminder& alarm) {
-    platform::CriticalSectionGuard control(alarm.*MemberOf(expose::ControlLock{}));
+    platform::CriticalSection& lock = alarm.*MemberOf(expose::ControlLock{});
+    platform::CriticalSectionGuard control(lock);
     return (alarm.*MemberOf(expose::Thread{})).joinable();
   }
 };
