@@ -140,21 +140,22 @@ class CWakeminder {
   // lock may be waiting for the calling thread. The polling loop is beyond clang's analysis (the
   // lock's state changes from one turn to the next), so its body is unchecked; callers are checked
   // against the try-acquire contract.
-  bool EnterControl() WAKEMINDER_TRY_ACQUIRE(true, m_csControl)
-      WAKEMINDER_NO_THREAD_SAFETY_ANALYSIS;
+  bool EnterControl()
+      WAKEMINDER_TRY_ACQUIRE(true, m_csControl) WAKEMINDER_NO_THREAD_SAFETY_ANALYSIS;
   // The alarm time, read by the running worker. It is the only writer while it runs (under the
   // data lock, for the other readers), so its own reads need no lock: the analysis cannot know
   // which thread reads and is off here.
   FILETIME AlarmTimeOnWorker() const WAKEMINDER_NO_THREAD_SAFETY_ANALYSIS;
 
-  FILETIME m_ftAlarm WAKEMINDER_GUARDED_BY(m_csData);  // the running worker reads it without
-  ALARM_CALLBACK m_pfnCallback;                        // changed only while disarmed
-  DWORD m_dwUser;                                      // changed only while disarmed
-  HWND m_hNotifyWnd;                                   // changed only while disarmed
-  std::shared_ptr<platform::Event> m_hNotifyEvent;     // changed only while disarmed; no arming
-                                                       // operation sets it
-  std::shared_ptr<platform::Event> m_hAbortEvent;      // created once; the event is thread-safe
-  mutable platform::CriticalSection m_csData;          // the data lock
+  // Read by the running worker without the lock: it is the only writer while it runs.
+  FILETIME m_ftAlarm WAKEMINDER_GUARDED_BY(m_csData);
+  ALARM_CALLBACK m_pfnCallback;                     // changed only while disarmed
+  DWORD m_dwUser;                                   // changed only while disarmed
+  HWND m_hNotifyWnd;                                // changed only while disarmed
+  std::shared_ptr<platform::Event> m_hNotifyEvent;  // changed only while disarmed; no arming
+                                                    // operation sets it
+  std::shared_ptr<platform::Event> m_hAbortEvent;   // created once; the event is thread-safe
+  mutable platform::CriticalSection m_csData;       // the data lock
   REPEAT_PARMS m_Repeat WAKEMINDER_GUARDED_BY(m_csData);
   platform::CriticalSection m_csControl;  // the control lock
   std::atomic<std::int32_t> m_bStop;      // no lock; written under the control lock
@@ -164,6 +165,7 @@ class CWakeminder {
   // The object whose worker this object's worker waits for inside its Abort, null when none; the
   // links of every object form the chains that an Abort from a callback follows to find a cycle.
   CWakeminder* m_pWaitingFor WAKEMINDER_GUARDED_BY(s_csWaits);
-  // Guards every object's m_pWaitingFor, so that finding a cycle and joining one are one step.
+  // Guards every object's m_pWaitingFor, so that looking for a cycle and entering the wait are one
+  // step: of two workers about to wait for each other, the second sees the first.
   static platform::CriticalSection s_csWaits;
 };

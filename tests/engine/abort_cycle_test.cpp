@@ -1,8 +1,8 @@
 // Alarm objects whose callbacks abort one another ("when A fires, cancel B") never deadlock,
 // whether the aborts form a ring (A cancels B, B cancels A; or through three and more objects) or
-// a chain, and with or without the owner aborting one of a ring at the same moment; afterwards every object
-// disarms and the owner destroys them all. In a chain, where no wait can close a cycle, an Abort
-// from a callback still waits until the object it stops is disarmed.
+// a chain, and with or without the owner aborting one of a ring at the same moment; afterwards
+// every object disarms and the owner destroys them all. In a chain, where no wait can close a
+// cycle, an Abort from a callback still waits until the object it stops is disarmed.
 //
 // A deadlock cannot be recovered from inside the process, so each case runs on a thread of its own
 // and the process ends with a message if that thread does not finish in time: the suite fails
@@ -74,7 +74,8 @@ void AbortTheNext(CWakeminder*, DWORD index) {
   if (!t_entered) {
     t_entered = true;
     ++round.entered;
-    if (!WaitUntil([&] { return round.entered.load() == static_cast<int>(round.objects.size()); })) {
+    if (!WaitUntil(
+            [&] { return round.entered.load() == static_cast<int>(round.objects.size()); })) {
       return;
     }
   }

@@ -25,12 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using engine_test::WakeminderAccess;
+using platform::LocalNow;
 using testing_support::FrozenClock;
 using testing_support::LocalClockGuard;
 using testing_support::ShiftedClock;
 using testing_support::WaitUntil;
-using platform::LocalNow;
-using engine_test::WakeminderAccess;
 constexpr auto kGenerous = 10s;
 constexpr std::int64_t kSecond = platform::kTicksPerSecond;
 constexpr std::int64_t kMinute = 60 * kSecond;
@@ -443,13 +443,12 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
   WakeminderAccess::SetReceivers(alarm, c.event ? event : nullptr,
-                                      c.window ? window.hwnd() : nullptr);
+                                 c.window ? window.hwnd() : nullptr);
   // Count 2: three alarms, then the object disarms, whoever is told.
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   const FILETIME first = At(kStart - 10 * kMinute);
-  ASSERT_EQ(
-      WakeminderAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
-      1);
+  ASSERT_EQ(WakeminderAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
+            1);
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(Plus(first, 2 * kMinute)));
   const std::string notified = c.notified;

@@ -25,11 +25,11 @@ struct Expose {
   friend typename Tag::Type MemberOf(Tag) { return kMember; }
 };
 
-#define ENGINE_TEST_EXPOSE(tag, type, member)     \
-  struct tag {                                    \
-    using Type = type;                            \
-    friend Type MemberOf(tag);                    \
-  };                                              \
+#define ENGINE_TEST_EXPOSE(tag, type, member) \
+  struct tag {                                \
+    using Type = type;                        \
+    friend Type MemberOf(tag);                \
+  };                                          \
   template struct Expose<tag, &CWakeminder::member>
 
 ENGINE_TEST_EXPOSE(NotifyEvent, std::shared_ptr<platform::Event> CWakeminder::*, m_hNotifyEvent);
