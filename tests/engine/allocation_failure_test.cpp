@@ -1,7 +1,8 @@
 // Memory that runs out while an alarm is armed or while its worker runs: every allocation the
 // arming or the worker makes is failed in turn (the first, then the second, ...), and each time the
 // object is left disarmed with no exception escaping, no process abort, and a next arming that
-// works. This executable replaces the global operator new to inject the failures.
+// works, and a window whose delivery failed can still be unregistered. This executable replaces the
+// global operator new to inject the failures.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -84,7 +85,9 @@ class AllocationFailureTest : public testing::TestWithParam<ReceiverCase> {
  protected:
   void SetUp() override {
     g_notifications = 0;
-    m_hwnd = platform::RegisterWindow([](UINT, WPARAM, LPARAM) {
+    m_hwnd = platform::RegisterWindow([](UINT, WPARAM wParam, LPARAM) {
+      // Queues a copy, as a real window's queue does: delivery allocates on the worker thread.
+      const auto queued = std::make_unique<WPARAM>(wParam);
       ++g_notifications;
       return BOOL{1};
     });
