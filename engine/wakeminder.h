@@ -59,6 +59,13 @@ inline constexpr UINT WM_ALARM_NOTIFY = WM_USER + 1;
 // `Abort`, arming or the destructor waits for it as usual, so the owner can always destroy every
 // object afterwards.
 //
+//   CWakeminder a, b;                                 // each cancels the other when it fires
+//   void CancelOther(CWakeminder* self, DWORD) { (self == &a ? b : a).Abort(); }
+//   a.Arm(at_8_00, CancelOther, 0);
+//   b.Arm(at_8_00, CancelOther, 0);
+//   // At 8:00 both fire. The first Abort to start waits for the other worker; the second finds
+//   // that worker waiting for it, returns 1 at once, and both workers end.
+//
 // A callback must not destroy its own object (the destructor would wait for the very thread it
 // runs on), nor an object whose worker may be waiting on the callback's own object: the destructor
 // has to wait for that worker, which waits for this one, and since the object cannot outlive its
