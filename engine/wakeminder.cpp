@@ -225,7 +225,9 @@ bool CWakeminder::EnterControl() {
     return true;
   }
   while (!m_csControl.TryEnter()) {
-    if (m_bStop.load() != 0) {
+    // A stop counts only while the object is armed: one that ended by itself keeps m_bStop set,
+    // and no holder of a disarmed object's lock waits for a worker.
+    if (m_bStop.load() != 0 && m_bArmed.load() != 0) {
       return false;
     }
     std::this_thread::sleep_for(kControlLockRetry);

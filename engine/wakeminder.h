@@ -143,10 +143,10 @@ class CWakeminder {
   // or through others (then it returns false at once).
   bool JoinWorkerUnlessInCycle() WAKEMINDER_REQUIRES(m_csControl) WAKEMINDER_EXCLUDES(s_csWaits);
   // Enters the control lock. On any alarm object's worker thread it polls instead of blocking and
-  // gives up, returning false, once a stop of this object is requested, since an Abort holding the
-  // lock may be waiting for the calling thread. The polling loop is beyond clang's analysis (the
-  // lock's state changes from one turn to the next), so its body is unchecked; callers are checked
-  // against the try-acquire contract.
+  // gives up, returning false, once a stop of this armed object is requested, since an Abort
+  // holding the lock may be waiting for the calling thread. The polling loop is beyond clang's
+  // analysis (the lock's state changes from one turn to the next), so its body is unchecked;
+  // callers are checked against the try-acquire contract.
   bool EnterControl()
       WAKEMINDER_TRY_ACQUIRE(true, m_csControl) WAKEMINDER_NO_THREAD_SAFETY_ANALYSIS;
   // The alarm time, read by the running worker. It is the only writer while it runs (under the

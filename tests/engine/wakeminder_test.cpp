@@ -406,6 +406,65 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
+// A call from a callback on another object that has ended by itself (its stop flag still set)
+// while the owner briefly holds that object's control lock: no stop is under way, so the call
+// waits for the lock and answers as on any disarmed object.
+struct OtherObjectCase {
+  const char* name;
+  BOOL (*call)(CWakeminder& other);
+  BOOL expected;
+};
+void PrintTo(const OtherObjectCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CallOnAnEndedObjectTest : public WakeminderTest,
+                                public testing::WithParamInterface<OtherObjectCase> {};
+
+TEST_P(CallOnAnEndedObjectTest, WaitsForTheLockInsteadOfGivingUp) {
+  const OtherObjectCase& c = GetParam();
+  FrozenClock clock(kStart);
+  CWakeminder other;
+  ASSERT_EQ(other.Arm(At(kStart), nullptr, 0), 1);
+  ASSERT_TRUE(WaitDisarmed(other));
+  ASSERT_EQ(WakeminderAccess::Stop(other), 1) << "an alarm that ended by itself keeps its stop";
+
+  std::atomic<bool> calling{false};
+  std::atomic<BOOL> result{-1};
+  recorder_.OnAlarm([&](CWakeminder*) {
+    calling = true;
+    result = c.call(other);
+  });
+  CWakeminder alarm;
+  {
+    platform::CriticalSection& lock = WakeminderAccess::ControlLock(other);
+    platform::CriticalSectionGuard held(lock);
+    ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
+    ASSERT_TRUE(WaitUntil([&] { return calling.load(); }));
+    EXPECT_FALSE(WaitUntil([&] { return result.load() != -1; }, 200ms))
+        << "the call must wait while the lock is held";
+  }
+  ASSERT_TRUE(WaitUntil([&] { return result.load() != -1; }));
+  EXPECT_EQ(result.load(), c.expected);
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  other.Abort();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CallOnAnEndedObjectTest,
+    testing::Values(
+        OtherObjectCase{"SetRepeatInstalls",
+                        [](CWakeminder& other) { return other.SetRepeat(Interval(1, 1, 0)); }, 1},
+        OtherObjectCase{"AbortFindsNothingToStop", [](CWakeminder& other) { return other.Abort(); },
+                        0},
+        OtherObjectCase{
+            "ArmStartsANewWorker",
+            [](CWakeminder& other) { return other.Arm(At(kStart + 60 * kMinute), nullptr, 0); },
+            1}),
+    [](const testing::TestParamInfo<OtherObjectCase>& info) {
+      return std::string(info.param.name);
+    });
+
 using testing_support::ThreadCount;
 
 TEST_F(WakeminderTest, DestructionWhileArmedEndsTheWorker) {

@@ -1,6 +1,6 @@
 // Reaches into an alarm object for what its public operations cannot show or arrange: the event
 // receiver (no arming operation sets it), arming with the receivers as they are, the installed
-// record, the stop flag and the held worker.
+// record, the stop flag, the held worker and the control lock.
 //
 // The class names no test code. The language leaves access unchecked in an explicit template
 // instantiation, so instantiating `Expose` with a private member's pointer is allowed, and the
@@ -72,6 +72,10 @@ class WakeminderAccess {
     platform::CriticalSection& lock = alarm.*MemberOf(expose::ControlLock{});
     platform::CriticalSectionGuard control(lock);
     return (alarm.*MemberOf(expose::Thread{})).joinable();
+  }
+  // The control lock itself, for a test that holds it as a brief owner operation would.
+  static platform::CriticalSection& ControlLock(CWakeminder& alarm) {
+    return alarm.*MemberOf(expose::ControlLock{});
   }
 };
 
