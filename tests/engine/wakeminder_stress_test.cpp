@@ -200,32 +200,32 @@ void Churn(Subject& subject, unsigned seed, long rounds, Clock::time_point until
 class ClockJumper {
  public:
   explicit ClockJumper(testing_support::ShiftedClock& clock)
-      : thread_([this, &clock] {
+      : m_thread([this, &clock] {
           std::mt19937 random(99);
           std::int64_t offset = 0;
-          while (!done_.load()) {
+          while (!m_done.load()) {
             const std::int64_t next =
                 (static_cast<std::int64_t>(random() % (2 * kMaxJumpMs + 1)) - kMaxJumpMs) *
                 kMillisecond;
             clock.Shift(next - offset);
             offset = next;
-            ++jumps_;
+            ++m_jumps;
             std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 30));
           }
           clock.Shift(-offset);
         }) {}
   ~ClockJumper() {
-    done_.store(true);
-    thread_.join();
+    m_done.store(true);
+    m_thread.join();
   }
   ClockJumper(const ClockJumper&) = delete;
   ClockJumper& operator=(const ClockJumper&) = delete;
-  long Jumps() const { return jumps_.load(); }
+  long Jumps() const { return m_jumps.load(); }
 
  private:
-  std::atomic<bool> done_{false};
-  std::atomic<long> jumps_{0};
-  std::thread thread_;  // last: starts once the flags exist
+  std::atomic<bool> m_done{false};
+  std::atomic<long> m_jumps{0};
+  std::thread m_thread;  // last: starts once the flags exist
 };
 
 void RunStress(int threads, long rounds, Clock::duration length) {

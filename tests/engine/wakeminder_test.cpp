@@ -70,35 +70,35 @@ class Recorder {
     Alarm alarm{object, user, object->IsArmed(), LocalNow()};
     std::function<void(CWakeminder*)> action;
     {
-      std::lock_guard lock(mutex_);
-      alarms_.push_back(alarm);
-      action = on_alarm_;
+      std::lock_guard lock(m_mutex);
+      m_alarms.push_back(alarm);
+      action = m_onAlarm;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
     if (action) {
       action(object);
     }
   }
   bool WaitForCount(size_t n) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kGenerous, [&] { return alarms_.size() >= n; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kGenerous, [&] { return m_alarms.size() >= n; });
   }
   std::vector<Alarm> alarms() {
-    std::lock_guard lock(mutex_);
-    return alarms_;
+    std::lock_guard lock(m_mutex);
+    return m_alarms;
   }
   size_t count() { return alarms().size(); }
   // Runs on the worker thread inside each callback, after the alarm is recorded.
   void OnAlarm(std::function<void(CWakeminder*)> action) {
-    std::lock_guard lock(mutex_);
-    on_alarm_ = std::move(action);
+    std::lock_guard lock(m_mutex);
+    m_onAlarm = std::move(action);
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Alarm> alarms_;                   // guarded by mutex_
-  std::function<void(CWakeminder*)> on_alarm_;  // guarded by mutex_
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Alarm> m_alarms;                  // guarded by m_mutex
+  std::function<void(CWakeminder*)> m_onAlarm;  // guarded by m_mutex
 };
 
 std::atomic<Recorder*> g_recorder{nullptr};
@@ -110,33 +110,33 @@ void Record(CWakeminder* object, DWORD user) {
 class CountingClock {
  public:
   explicit CountingClock(std::uint64_t ticks)
-      : ticks_(ticks), guard_([this] {
-          ++reads_;
-          return At(ticks_.load());
+      : m_ticks(ticks), m_guard([this] {
+          ++m_reads;
+          return At(m_ticks.load());
         }) {}
-  void Set(std::uint64_t ticks) { ticks_.store(ticks); }
-  int reads() const { return reads_.load(); }
+  void Set(std::uint64_t ticks) { m_ticks.store(ticks); }
+  int reads() const { return m_reads.load(); }
   bool WaitForReads(int n) {
-    return WaitUntil([&] { return reads_.load() >= n; });
+    return WaitUntil([&] { return m_reads.load() >= n; });
   }
 
  private:
-  std::atomic<std::uint64_t> ticks_;
-  std::atomic<int> reads_{0};
-  LocalClockGuard guard_;
+  std::atomic<std::uint64_t> m_ticks;
+  std::atomic<int> m_reads{0};
+  LocalClockGuard m_guard;
 };
 
 // A window that records WM_ALARM_NOTIFY messages.
 class NotifyWindow {
  public:
   NotifyWindow()
-      : hwnd_(platform::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
-          std::lock_guard lock(mutex_);
-          messages_.push_back({message, wParam, lParam});
-          changed_.notify_all();
+      : m_hwnd(platform::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
+          std::lock_guard lock(m_mutex);
+          m_messages.push_back({message, wParam, lParam});
+          m_changed.notify_all();
           return BOOL{1};
         })) {}
-  ~NotifyWindow() { platform::UnregisterWindow(hwnd_); }
+  ~NotifyWindow() { platform::UnregisterWindow(m_hwnd); }
   NotifyWindow(const NotifyWindow&) = delete;
   NotifyWindow& operator=(const NotifyWindow&) = delete;
 
@@ -145,31 +145,31 @@ class NotifyWindow {
     WPARAM wParam;
     LPARAM lParam;
   };
-  HWND hwnd() const { return hwnd_; }
+  HWND hwnd() const { return m_hwnd; }
   bool WaitForCount(size_t n) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kGenerous, [&] { return messages_.size() >= n; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kGenerous, [&] { return m_messages.size() >= n; });
   }
   std::vector<Message> messages() {
-    std::lock_guard lock(mutex_);
-    return messages_;
+    std::lock_guard lock(m_mutex);
+    return m_messages;
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Message> messages_;  // guarded by mutex_
-  HWND hwnd_;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Message> m_messages;  // guarded by m_mutex
+  HWND m_hwnd;
 };
 
 class WakeminderTest : public testing::Test {
  protected:
-  void SetUp() override { g_recorder.store(&recorder_); }
+  void SetUp() override { g_recorder.store(&m_recorder); }
   void TearDown() override { g_recorder.store(nullptr); }
   bool WaitDisarmed(CWakeminder& alarm) {
     return WaitUntil([&] { return alarm.IsArmed() == 0; });
   }
-  Recorder recorder_;
+  Recorder m_recorder;
 };
 
 TEST_F(WakeminderTest, ANewObjectIsDisarmedAndRefusesAbort) {
@@ -196,10 +196,10 @@ TEST_P(SingleAlarmTest, APastAlarmFiresOnceAtOnceAndDisarms) {
   ASSERT_EQ(alarm.SetRepeat(GetParam().repeat), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - kMinute), Record, 42), 1);
   EXPECT_EQ(alarm.IsArmed(), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  ASSERT_EQ(recorder_.count(), 1u);
-  const Alarm fired = recorder_.alarms()[0];
+  ASSERT_EQ(m_recorder.count(), 1u);
+  const Alarm fired = m_recorder.alarms()[0];
   EXPECT_EQ(fired.object, &alarm);
   EXPECT_EQ(fired.user, 42u);
   EXPECT_EQ(fired.armed, 1) << "still armed while the last notification runs";
@@ -225,8 +225,8 @@ TEST_F(WakeminderTest, AnAlarmAheadFiresWhenTheLocalTimeReachesIt) {
   CWakeminder alarm;
   const FILETIME target = Plus(LocalNow(), 30 * platform::kTicksPerMillisecond);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
-  const FILETIME fired = recorder_.alarms()[0].local;
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
@@ -237,7 +237,7 @@ TEST_F(WakeminderTest, WithinTheLastSecondTheWorkerPollsEveryMillisecond) {
   ASSERT_EQ(alarm.Arm(At(kStart + platform::kTicksPerSecond), Record, 0), 1);
   // Thirty passes take about 30 ms in 1 ms steps and half a minute in 1000 ms steps.
   EXPECT_TRUE(clock.WaitForReads(30));
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   EXPECT_EQ(alarm.Abort(), 1);
 }
 
@@ -273,7 +273,7 @@ TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
   ASSERT_EQ(alarm.SetRepeat(Interval(1, c.count, c.forever)), 1);
   const FILETIME first = At(kStart + static_cast<std::uint64_t>(c.first_offset));
   ASSERT_EQ(alarm.Arm(first, Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(c.firings));
+  ASSERT_TRUE(m_recorder.WaitForCount(c.firings));
   const FILETIME final_time = Plus(first, c.final_offset);
   if (c.ends) {
     ASSERT_TRUE(WaitDisarmed(alarm));
@@ -283,7 +283,7 @@ TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
         [&] { return platform::ToTicks(alarm.GetAlarmTime()) == platform::ToTicks(final_time); }));
     EXPECT_EQ(alarm.Abort(), 1);
   }
-  EXPECT_EQ(recorder_.count(), c.firings);
+  EXPECT_EQ(m_recorder.count(), c.firings);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(final_time));
 }
 
@@ -306,9 +306,9 @@ TEST_F(WakeminderTest, ArmingAnArmedObjectChangesNothing) {
   EXPECT_EQ(alarm.SetAlarm(At(kStart - kMinute), window.hwnd(), 3), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.alarms()[0].user, 1u);
+  EXPECT_EQ(m_recorder.alarms()[0].user, 1u);
   EXPECT_TRUE(window.messages().empty());
 }
 
@@ -331,7 +331,7 @@ TEST_F(WakeminderTest, AbortBeforeTheWorkerRunsNotifiesNothingEvenForAPastTime) 
   aborter.join();
   engine_test::SetWorkerStarted(nullptr);
   EXPECT_EQ(aborted, 1);
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
@@ -339,7 +339,7 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   FrozenClock clock(kStart);
   platform::Event in_callback;
   platform::Event release;
-  recorder_.OnAlarm([&](CWakeminder*) {
+  m_recorder.OnAlarm([&](CWakeminder*) {
     in_callback.Set();
     release.Wait();
   });
@@ -355,7 +355,7 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   release.Set();
   aborter.join();
   EXPECT_EQ(aborted, 1);
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(first))
       << "no advance after the abort";
@@ -367,19 +367,19 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
 TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
   FrozenClock clock(kStart);
   std::atomic<BOOL> aborted{-1};
-  recorder_.OnAlarm([&](CWakeminder* object) { aborted.store(object->Abort()); });
+  m_recorder.OnAlarm([&](CWakeminder* object) { aborted.store(object->Abort()); });
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 0, 1)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 60 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(aborted.load(), 1);
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.Abort(), 0);
   // A new arming joins the ended worker and runs normally.
-  recorder_.OnAlarm(nullptr);
+  m_recorder.OnAlarm(nullptr);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(2));
+  ASSERT_TRUE(m_recorder.WaitForCount(2));
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
 
@@ -388,7 +388,7 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   platform::Event in_callback;
   std::atomic<BOOL> aborted{-1};
   std::atomic<BOOL> repeat{-1};
-  recorder_.OnAlarm([&](CWakeminder* object) {
+  m_recorder.OnAlarm([&](CWakeminder* object) {
     in_callback.Set();
     // Called once the owner's Abort holds the control lock and waits for this thread.
     WaitUntil([&] { return WakeminderAccess::Stop(*object) == 1; });
@@ -402,7 +402,7 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   EXPECT_EQ(alarm.Abort(), 1);
   EXPECT_EQ(aborted.load(), 1);
   EXPECT_EQ(repeat.load(), 0) << "a stop is under way";
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
@@ -431,7 +431,7 @@ TEST_P(CallOnAnEndedObjectTest, WaitsForTheLockInsteadOfGivingUp) {
 
   std::atomic<bool> calling{false};
   std::atomic<BOOL> result{-1};
-  recorder_.OnAlarm([&](CWakeminder*) {
+  m_recorder.OnAlarm([&](CWakeminder*) {
     calling = true;
     result = c.call(other);
   });
@@ -479,7 +479,7 @@ TEST_F(WakeminderTest, DestructionWhileArmedEndsTheWorker) {
     // A joined thread can linger in the task list for a moment after it has ended.
     EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; }));
   }
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
 }
 
 struct ReceiverCase {
@@ -513,7 +513,7 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   const std::string notified = c.notified;
   EXPECT_EQ(event->IsSet(), notified == "event");
   EXPECT_EQ(window.messages().size(), notified == "window" ? 3u : 0u);
-  EXPECT_EQ(recorder_.count(), notified == "callback" ? 3u : 0u);
+  EXPECT_EQ(m_recorder.count(), notified == "callback" ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -549,7 +549,7 @@ TEST_F(WakeminderTest, ArmWithACallbackAfterSetAlarmNotifiesTheCallbackNotTheWin
   ASSERT_TRUE(window.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 7), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(window.messages().size(), 1u);
 }
@@ -559,12 +559,12 @@ TEST_F(WakeminderTest, ArmingAgainAfterTheEndGivesOneAlarm) {
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(3));
+  ASSERT_TRUE(m_recorder.WaitForCount(3));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 1), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(4));
+  ASSERT_TRUE(m_recorder.WaitForCount(4));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.count(), 4u);
+  EXPECT_EQ(m_recorder.count(), 4u);
 }
 
 TEST_F(WakeminderTest, AClockSetPastTheAlarmFiresAtTheNextPass) {
@@ -573,8 +573,8 @@ TEST_F(WakeminderTest, AClockSetPastTheAlarmFiresAtTheNextPass) {
   const FILETIME target = Plus(LocalNow(), 60 * kMinute);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
   clock.Shift(60 * kMinute + platform::kTicksPerSecond);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
-  const FILETIME fired = recorder_.alarms()[0].local;
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
 }
 
@@ -587,9 +587,9 @@ TEST_F(WakeminderTest, AClockSetBackDelaysTheAlarm) {
   clock.Set(target - platform::kTicksPerMillisecond);  // back again, one millisecond short
   const int reads = clock.reads();
   ASSERT_TRUE(clock.WaitForReads(reads + 20));
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   clock.Set(target);
-  EXPECT_TRUE(recorder_.WaitForCount(1));
+  EXPECT_TRUE(m_recorder.WaitForCount(1));
 }
 
 TEST_F(WakeminderTest, ARefusedRecordLeavesTheInstalledOneAlsoWhenArmed) {
@@ -622,9 +622,9 @@ TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
   EXPECT_EQ(repeat.nMinutes, 1);
   EXPECT_NE(platform::ToTicks(repeat.ftUntil), 0u);
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
 }
 
@@ -645,7 +645,7 @@ TEST_F(WakeminderTest, AWorkerThatCannotStartLeavesTheObjectDisarmed) {
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  EXPECT_TRUE(recorder_.WaitForCount(1));
+  EXPECT_TRUE(m_recorder.WaitForCount(1));
 }
 
 }  // namespace

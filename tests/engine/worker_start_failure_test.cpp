@@ -45,22 +45,22 @@ class WorkerStartFailureTest : public ::testing::TestWithParam<FailureCase> {
  protected:
   void SetUp() override {
     g_notifications = 0;
-    hwnd_ = platform::RegisterWindow([](UINT, WPARAM, LPARAM) {
+    m_hwnd = platform::RegisterWindow([](UINT, WPARAM, LPARAM) {
       ++g_notifications;
       return BOOL{1};
     });
   }
   void TearDown() override {
     engine_test::FailWorkerStarts(0);
-    platform::UnregisterWindow(hwnd_);
+    platform::UnregisterWindow(m_hwnd);
   }
   BOOL ArmNow(CWakeminder& alarm) {
     const FILETIME at = platform::FromTicks(kStart);  // due at once
-    return GetParam().through_window ? alarm.SetAlarm(at, hwnd_, 7) : alarm.Arm(at, Count, 7);
+    return GetParam().through_window ? alarm.SetAlarm(at, m_hwnd, 7) : alarm.Arm(at, Count, 7);
   }
 
-  testing_support::FrozenClock clock_{kStart};
-  HWND hwnd_ = nullptr;
+  testing_support::FrozenClock m_clock{kStart};
+  HWND m_hwnd = nullptr;
 };
 
 TEST_P(WorkerStartFailureTest, LeavesTheObjectDisarmedAndTheNextArmingWorks) {
