@@ -1,6 +1,5 @@
 #include "engine/repeat_parms.h"
 
-#include <limits>
 #include <optional>
 
 namespace {
@@ -30,14 +29,9 @@ bool IntervalFieldsValid(const REPEAT_PARMS& parms) {
          parms.nDays + parms.nHours + parms.nMinutes + parms.nSeconds + parms.nMilliseconds != 0;
 }
 
-// `alarm` plus `delta` ticks, if the sum neither wraps nor passes the calendar's end.
+// `alarm` plus `delta` ticks, if the sum stays before the calendar's end (it then cannot wrap).
 std::optional<std::uint64_t> Later(std::uint64_t alarm, std::uint64_t delta) {
-  if (alarm > std::numeric_limits<std::uint64_t>::max() - delta) {
-    return std::nullopt;
-  }
-  FILETIME sum = platform::FromTicks(alarm + delta);
-  SYSTEMTIME st;
-  if (FileTimeToSystemTime(&sum, &st) == FALSE) {
+  if (delta >= platform::kEndTicks || alarm >= platform::kEndTicks - delta) {
     return std::nullopt;
   }
   return alarm + delta;
@@ -126,10 +120,7 @@ BOOL ValidateRepeatParms(const REPEAT_PARMS& parms) {
 }
 
 BOOL AdvanceAlarm(REPEAT_PARMS& parms, FILETIME& alarm) {
-  SYSTEMTIME local;
-  GetLocalTime(&local);
-  FILETIME now;
-  SystemTimeToFileTime(&local, &now);
+  const FILETIME now = platform::LocalNow();
 
   // A negative count (never valid) counts as used up rather than running down through INT_MIN.
   if (parms.bForever == 0 && parms.nRepeatCount <= 0) {

@@ -1,39 +1,23 @@
 #include "engine/wakeminder.h"
 
 #include <chrono>
+#include <exception>
 #include <mutex>
-#include <system_error>
 
+#include "engine/detail/worker_hooks.h"
 #include "platform/kernel/one_shot_timer.h"
 
-std::atomic<std::int32_t> CWakeminder::s_nFailThreadStarts{0};
-std::atomic<void (*)()> CWakeminder::s_pfnWorkerStarted{nullptr};
+platform::CriticalSection CWakeminder::s_csWaits;
 
 namespace {
 
 constexpr DWORD kFarDelayMs = 1000;
 constexpr DWORD kNearDelayMs = 1;
-// How long the worker naps between attempts at the control lock while another thread holds it.
+// How long a worker naps between attempts at a control lock while another thread holds it.
 constexpr std::chrono::microseconds kControlLockRetry{50};
 
-FILETIME LocalNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME now{};
-  SystemTimeToFileTime(&st, &now);
-  return now;
-}
-
-// The alarm object whose worker runs on this thread, if any.
-thread_local const CWakeminder* t_pWorkerOf = nullptr;
-
-// Counts one down from a positive counter; true if it was positive.
-bool TakeOne(std::atomic<std::int32_t>& counter) {
-  std::int32_t n = counter.load();
-  while (n > 0 && !counter.compare_exchange_weak(n, n - 1)) {
-  }
-  return n > 0;
-}
+// The alarm object whose worker runs on this thread; null on every other thread.
+thread_local CWakeminder* t_pRunningWorker = nullptr;
 
 }  // namespace
 
@@ -45,7 +29,8 @@ CWakeminder::CWakeminder()
       m_hNotifyEvent(nullptr),
       m_Repeat{},
       m_bStop(0),
-      m_bArmed(0) {
+      m_bArmed(0),
+      m_pWaitingFor(nullptr) {
   m_hAbortEvent = std::make_shared<platform::Event>();
 }
 
@@ -105,17 +90,24 @@ BOOL CWakeminder::StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD use
   m_dwUser = user;
   m_pfnCallback = callback;
   m_bStop.store(0);
-  m_bArmed.store(1);
-  try {
-    if (TakeOne(s_nFailThreadStarts)) {
-      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    }
-    m_hThread = std::thread(&CWakeminder::AlarmThreadProc, this);
-  } catch (const std::system_error&) {
+  m_bArmed.store(1);  // before the worker starts: it clears the flag as its last act
+  if (!StartWorker()) {
     m_bArmed.store(0);
     return 0;
   }
   return 1;
+}
+
+bool CWakeminder::StartWorker() {
+  if (!wakeminder_detail::MayStartWorker()) {
+    return false;
+  }
+  try {
+    m_hThread = std::thread(&CWakeminder::AlarmThreadProc, this);
+  } catch (const std::exception&) {  // std::system_error: no thread; std::bad_alloc: no memory
+    return false;
+  }
+  return true;
 }
 
 BOOL CWakeminder::SetAlarm(FILETIME alarm, HWND hwnd, DWORD user) {
@@ -130,7 +122,7 @@ BOOL CWakeminder::SetAlarm(FILETIME alarm, HWND hwnd, DWORD user) {
 
 BOOL CWakeminder::Abort() {
   if (!EnterControl()) {
-    return 1;  // from the callback while a stop is under way: the worker ends when it returns
+    return 1;  // from a callback while a stop is under way: the worker ends once it sees it
   }
   platform::CriticalSectionGuard control(m_csControl, std::adopt_lock);
   if (m_bArmed.load() == 0) {
@@ -138,12 +130,11 @@ BOOL CWakeminder::Abort() {
   }
   m_bStop.store(1);
   m_hAbortEvent->Set();
-  if (t_pWorkerOf == this) {
-    // From a callback on the worker itself: it ends once the callback returns, seeing m_bStop, and
-    // a later Arm, Abort or the destructor joins it.
+  if (!JoinWorkerUnlessInCycle()) {
+    // The worker ends by itself, seeing m_bStop; the owner's next Abort, arming or the destructor
+    // joins it. m_bStop stays 1 until then, so that nothing restarts the alarm meanwhile.
     return 1;
   }
-  JoinWorker();
   m_bStop.store(0);
   return 1;
 }
@@ -158,39 +149,46 @@ FILETIME CWakeminder::GetAlarmTime() const {
 }
 
 unsigned CWakeminder::AlarmThreadProc(CWakeminder* self) {
-  if (void (*started)() = s_pfnWorkerStarted.load()) {
-    started();
-  }
-  t_pWorkerOf = self;
-  platform::UseFineTimerSlack();  // the last second polls every millisecond: keep wake-ups tight
-  auto timer_event = std::make_shared<platform::Event>();
-  self->m_hAbortEvent->Reset();
-  while (self->m_bStop.load() == 0) {
-    const FILETIME now = LocalNow();
-    if (CompareFileTime(&now, &self->m_ftAlarm) >= 0) {
-      self->Notify();
-      if (!self->FireStep()) {
-        break;
-      }
-      continue;
-    }
-    const FILETIME limit = platform::FromTicks(platform::ToTicks(now) + platform::kTicksPerSecond);
-    const DWORD delay = CompareFileTime(&self->m_ftAlarm, &limit) > 0 ? kFarDelayMs : kNearDelayMs;
-    if (self->m_bStop.load() != 0) {
-      break;
-    }
-    platform::StartOneShotTimer(delay, timer_event);
-    platform::WaitForEither(*timer_event, *self->m_hAbortEvent);
-    timer_event->Reset();
+  wakeminder_detail::OnWorkerStarted();
+  t_pRunningWorker = self;
+  try {
+    self->RunWorker();
+  } catch (const std::exception&) {
+    // Out of memory or of a system resource (or a callback threw): the alarm cannot go on, so it
+    // ends as an aborted one does. The guards have released every lock on the way out.
   }
   {
     platform::CriticalSectionGuard data(self->m_csData);
     self->m_Repeat = REPEAT_PARMS{};
   }
-  // A timer still pending after an abort is a deadline inside the event and goes with it.
-  timer_event.reset();
   self->m_bArmed.store(0);
   return 0;
+}
+
+void CWakeminder::RunWorker() {
+  platform::UseFineTimerSlack();  // the last second polls every millisecond: keep wake-ups tight
+  // A timer still pending when the worker ends is a deadline inside this event and goes with it.
+  const auto timer_event = std::make_shared<platform::Event>();
+  m_hAbortEvent->Reset();
+  while (m_bStop.load() == 0) {
+    const FILETIME now = platform::LocalNow();
+    const FILETIME alarm = AlarmTimeOnWorker();
+    if (CompareFileTime(&now, &alarm) >= 0) {
+      Notify();
+      if (!FireStep()) {
+        return;
+      }
+      continue;
+    }
+    const FILETIME limit = platform::FromTicks(platform::ToTicks(now) + platform::kTicksPerSecond);
+    const DWORD delay = CompareFileTime(&alarm, &limit) > 0 ? kFarDelayMs : kNearDelayMs;
+    if (m_bStop.load() != 0) {
+      return;
+    }
+    platform::StartOneShotTimer(delay, timer_event);
+    platform::WaitForEither(*timer_event, *m_hAbortEvent);
+    timer_event->Reset();
+  }
 }
 
 void CWakeminder::Notify() {
@@ -222,12 +220,14 @@ bool CWakeminder::FireStep() {
 }
 
 bool CWakeminder::EnterControl() {
-  if (t_pWorkerOf != this) {
+  if (t_pRunningWorker == nullptr) {
     m_csControl.Enter();
     return true;
   }
   while (!m_csControl.TryEnter()) {
-    if (m_bStop.load() != 0) {
+    // A stop counts only while the object is armed: one that ended by itself keeps m_bStop set,
+    // and no holder of a disarmed object's lock waits for a worker.
+    if (m_bStop.load() != 0 && m_bArmed.load() != 0) {
       return false;
     }
     std::this_thread::sleep_for(kControlLockRetry);
@@ -235,8 +235,33 @@ bool CWakeminder::EnterControl() {
   return true;
 }
 
+FILETIME CWakeminder::AlarmTimeOnWorker() const {
+  return m_ftAlarm;
+}
+
 void CWakeminder::JoinWorker() {
   if (m_hThread.joinable()) {
     m_hThread.join();
   }
+}
+
+bool CWakeminder::JoinWorkerUnlessInCycle() {
+  CWakeminder* const caller = t_pRunningWorker;
+  if (caller != nullptr) {
+    platform::CriticalSectionGuard waits(s_csWaits);
+    // Every object on the chain is inside an Abort on the next one, so none can be destroyed
+    // while it is walked.
+    for (const CWakeminder* waiter = this; waiter != nullptr; waiter = waiter->m_pWaitingFor) {
+      if (waiter == caller) {
+        return false;
+      }
+    }
+    caller->m_pWaitingFor = this;
+  }
+  JoinWorker();
+  if (caller != nullptr) {
+    platform::CriticalSectionGuard waits(s_csWaits);
+    caller->m_pWaitingFor = nullptr;
+  }
+  return true;
 }

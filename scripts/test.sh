@@ -4,7 +4,8 @@
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (the dialog's tests on
 #      Qt's offscreen platform included);
 #   3. the engine, kernel and sound tests under ThreadSanitizer;
-#   4. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once.
+#   4. the engine and kernel (tests included) built with clang's -Wthread-safety as errors;
+#   5. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once.
 # WAKEMINDER_SOAK_SECONDS=<n> makes the stress test soak for n seconds in each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,10 @@ for preset in release asan tsan; do
     scripts/check-package.sh build/release
   fi
 done
+
+stage "thread-safety"
+cmake --preset thread-safety
+cmake --build --preset thread-safety -j "$jobs"
 
 stage "fuzz"
 cmake --preset fuzz

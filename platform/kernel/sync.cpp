@@ -5,15 +5,15 @@
 namespace platform {
 
 void CriticalSection::Enter() {
-  mutex_.lock();
+  m_mutex.lock();
 }
 
 bool CriticalSection::TryEnter() {
-  return mutex_.try_lock();
+  return m_mutex.try_lock();
 }
 
 void CriticalSection::Leave() {
-  mutex_.unlock();
+  m_mutex.unlock();
 }
 
 // One call of WaitForEither. An event that is set records itself here; an event that gets a new

@@ -20,38 +20,45 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/kernel/thread_annotations.h"
+
 namespace platform {
 
-// Mutual exclusion between threads; not recursive.
-class CriticalSection {
+// Mutual exclusion between threads; not recursive. Clang's thread-safety analysis knows it as a
+// lock, so a field marked WAKEMINDER_GUARDED_BY(section) is checked at compile time.
+class WAKEMINDER_CAPABILITY("mutex") CriticalSection {
  public:
   CriticalSection() = default;
   CriticalSection(const CriticalSection&) = delete;
   CriticalSection& operator=(const CriticalSection&) = delete;
 
   // Blocks until this thread holds the lock.
-  void Enter();
+  void Enter() WAKEMINDER_ACQUIRE();
   // Takes the lock if it is free and returns true; returns false at once otherwise.
-  bool TryEnter();
+  bool TryEnter() WAKEMINDER_TRY_ACQUIRE(true);
   // Releases the lock, which this thread must hold.
-  void Leave();
+  void Leave() WAKEMINDER_RELEASE();
 
  private:
-  std::mutex mutex_;
+  std::mutex m_mutex;
 };
 
 // Holds a critical section from construction to the end of its scope.
-class CriticalSectionGuard {
+class WAKEMINDER_SCOPED_CAPABILITY CriticalSectionGuard {
  public:
-  explicit CriticalSectionGuard(CriticalSection& section) : section_(section) { section_.Enter(); }
+  explicit CriticalSectionGuard(CriticalSection& section) WAKEMINDER_ACQUIRE(section)
+      : m_section(section) {
+    m_section.Enter();
+  }
   // Takes over a critical section that this thread has already entered (after `TryEnter`).
-  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) : section_(section) {}
-  ~CriticalSectionGuard() { section_.Leave(); }
+  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) WAKEMINDER_REQUIRES(section)
+      : m_section(section) {}
+  ~CriticalSectionGuard() WAKEMINDER_RELEASE() { m_section.Leave(); }
   CriticalSectionGuard(const CriticalSectionGuard&) = delete;
   CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
 
  private:
-  CriticalSection& section_;
+  CriticalSection& m_section;
 };
 
 struct EventWaiter;

@@ -67,10 +67,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     window = found->second;
     ++window->deliveries;
   }
-  const BOOL queued = window->deliver(message, wParam, lParam) ? 1 : 0;
-  std::lock_guard lock(registry.mutex);
-  if (--window->deliveries == 0) {
-    registry.delivered.notify_all();
-  }
-  return queued;
+  // Ends the delivery also when the deliver function throws (out of memory), so that
+  // UnregisterWindow never waits for it.
+  struct DeliveryEnd {
+    platform::Registry& registry;
+    platform::Window& window;
+    ~DeliveryEnd() {
+      std::lock_guard lock(registry.mutex);
+      if (--window.deliveries == 0) {
+        registry.delivered.notify_all();
+      }
+    }
+  } end{registry, *window};
+  return window->deliver(message, wParam, lParam) ? 1 : 0;
 }

@@ -183,7 +183,7 @@ TEST_P(AddIntervalTest, MovesByTheInterval) {
   EXPECT_EQ(platform::ToTicks(alarm), GetParam().to) << Show(platform::ToTicks(alarm));
 }
 
-constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;  // 30828-01-01 00:00
+using platform::kEndTicks;  // 30828-01-01 00:00
 const std::uint64_t kJune1 = Ticks(2024, 6, 1, 8);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,7 +278,7 @@ TEST(NextWeekday, PastTheCalendarIsImpossible) {
 // Runs the advances of one arming on a frozen clock.
 class AdvanceTest : public testing::Test {
  protected:
-  FrozenClock clock_{Ticks(2024, 6, 1, 8)};
+  FrozenClock m_clock{Ticks(2024, 6, 1, 8)};
 };
 
 TEST_F(AdvanceTest, CountThreeGivesFourAlarms) {
@@ -314,7 +314,7 @@ TEST_F(AdvanceTest, EndDateDecidesByNowAndLeavesTheNextTime) {
   p.ftUntil = platform::FromTicks(Ticks(2024, 6, 3, 0));
   FILETIME alarm = platform::FromTicks(kJune1);
   for (WORD day = 1; day <= 3; ++day) {
-    clock_.Set(Ticks(2024, 6, day, 8));  // each advance runs right after its alarm
+    m_clock.Set(Ticks(2024, 6, day, 8));  // each advance runs right after its alarm
     EXPECT_EQ(AdvanceAlarm(p, alarm), day < 3 ? TRUE : FALSE) << "after the alarm of June " << day;
     EXPECT_EQ(platform::ToTicks(alarm), Ticks(2024, 6, day + 1, 8));
     EXPECT_EQ(p.nRepeatCount, 1);
@@ -390,11 +390,11 @@ TEST_F(AdvanceTest, PastAlarmMovesOneStepPerAdvance) {
 
 TEST_F(AdvanceTest, WeekdayRuleFollowsTheClockOfTheStep) {
   REPEAT_PARMS p = With(Weekdays("0100010"), [](auto& r) { r.bForever = 1; });
-  clock_.Set(Ticks(2024, 6, 5, 9));  // Wednesday: Friday is 2 days on
+  m_clock.Set(Ticks(2024, 6, 5, 9));  // Wednesday: Friday is 2 days on
   FILETIME alarm = platform::FromTicks(Ticks(2024, 6, 5, 9));
   ASSERT_EQ(AdvanceAlarm(p, alarm), TRUE);
   EXPECT_EQ(platform::ToTicks(alarm), Ticks(2024, 6, 7, 9));
-  clock_.Set(Ticks(2024, 6, 7, 9));  // Friday: Monday is 3 days on
+  m_clock.Set(Ticks(2024, 6, 7, 9));  // Friday: Monday is 3 days on
   ASSERT_EQ(AdvanceAlarm(p, alarm), TRUE);
   EXPECT_EQ(platform::ToTicks(alarm), Ticks(2024, 6, 10, 9));
 }

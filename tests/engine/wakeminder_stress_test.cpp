@@ -22,6 +22,7 @@
 #include "engine/wakeminder.h"
 #include "support/local_clock_guard.h"
 #include "support/process_stats.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 using testing_support::DescriptorCount;
 using testing_support::ResidentKb;
 using testing_support::ThreadCount;
+using testing_support::WaitUntil;
 constexpr std::int64_t kMillisecond = platform::kTicksPerMillisecond;
 constexpr int kMaxSubjects = 64;
 // The user value carries the subject's index in its top byte and the arming's generation below.
@@ -121,10 +123,7 @@ Arming RandomArming(std::mt19937& random, bool must_end) {
 constexpr std::int64_t kMaxJumpMs = 3000;
 
 FILETIME RandomAlarmTime(std::mt19937& random, bool must_end) {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME now{};
-  SystemTimeToFileTime(&st, &now);
+  const FILETIME now = platform::LocalNow();
   std::int64_t offset = 0;
   // A series left to end by itself lies wholly further in the past than any jump reaches, so it
   // catches up at once, one alarm right after the other.
@@ -168,10 +167,7 @@ void Churn(Subject& subject, unsigned seed, long rounds, Clock::time_point until
                            : alarm.SetAlarm(when, subject.hwnd, subject.User(generation));
     ASSERT_EQ(armed, 1) << "round " << round;
     if (must_end) {
-      const Clock::time_point bound = Clock::now() + 10s;
-      while (alarm.IsArmed() != 0 && Clock::now() < bound) {
-        std::this_thread::sleep_for(100us);
-      }
+      WaitUntil([&] { return alarm.IsArmed() == 0; });
       ASSERT_EQ(alarm.IsArmed(), 0) << "round " << round << ": the series did not end";
       EXPECT_EQ(subject.of_live.load(), arming.expected) << "round " << round;
       EXPECT_EQ(alarm.Abort(), 0) << "round " << round;
@@ -204,32 +200,32 @@ void Churn(Subject& subject, unsigned seed, long rounds, Clock::time_point until
 class ClockJumper {
  public:
   explicit ClockJumper(testing_support::ShiftedClock& clock)
-      : thread_([this, &clock] {
+      : m_thread([this, &clock] {
           std::mt19937 random(99);
           std::int64_t offset = 0;
-          while (!done_.load()) {
+          while (!m_done.load()) {
             const std::int64_t next =
                 (static_cast<std::int64_t>(random() % (2 * kMaxJumpMs + 1)) - kMaxJumpMs) *
                 kMillisecond;
             clock.Shift(next - offset);
             offset = next;
-            ++jumps_;
+            ++m_jumps;
             std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 30));
           }
           clock.Shift(-offset);
         }) {}
   ~ClockJumper() {
-    done_.store(true);
-    thread_.join();
+    m_done.store(true);
+    m_thread.join();
   }
   ClockJumper(const ClockJumper&) = delete;
   ClockJumper& operator=(const ClockJumper&) = delete;
-  long Jumps() const { return jumps_.load(); }
+  long Jumps() const { return m_jumps.load(); }
 
  private:
-  std::atomic<bool> done_{false};
-  std::atomic<long> jumps_{0};
-  std::thread thread_;  // last: starts once the flags exist
+  std::atomic<bool> m_done{false};
+  std::atomic<long> m_jumps{0};
+  std::thread m_thread;  // last: starts once the flags exist
 };
 
 void RunStress(int threads, long rounds, Clock::duration length) {
@@ -319,10 +315,7 @@ void RunStress(int threads, long rounds, Clock::duration length) {
         << "memory grew from " << memory_after_warm_up << " kB to " << memory_at_end << " kB";
   }
 
-  const Clock::time_point bound = Clock::now() + 10s;
-  while (ThreadCount() != threads_before && Clock::now() < bound) {
-    std::this_thread::sleep_for(1ms);
-  }
+  WaitUntil([&] { return ThreadCount() == threads_before; });
   EXPECT_EQ(ThreadCount(), threads_before) << "a worker thread was left behind";
   EXPECT_EQ(DescriptorCount(), descriptors_before) << "a file descriptor was left open";
   for (Subject*& subject : g_subjects) {

@@ -15,41 +15,22 @@
 #include <thread>
 #include <vector>
 
+#include "seams/wakeminder_access.h"
+#include "seams/worker_hooks.h"
 #include "support/local_clock_guard.h"
 #include "support/process_stats.h"
-
-// Reaches into the alarm object for what its public operations cannot show or arrange.
-class CWakeminderTestAccess {
- public:
-  static void SetReceivers(CWakeminder& alarm, std::shared_ptr<platform::Event> event, HWND hwnd) {
-    alarm.m_hNotifyEvent = std::move(event);
-    alarm.m_hNotifyWnd = hwnd;
-  }
-  // Arms with the receivers as they are, as SetAlarm does after it has set the window.
-  static BOOL ArmKeepingReceivers(CWakeminder& alarm, FILETIME at, ALARM_CALLBACK callback,
-                                  DWORD user) {
-    return alarm.StartArming(at, callback, user);
-  }
-  static REPEAT_PARMS Repeat(CWakeminder& alarm) {
-    platform::CriticalSectionGuard data(alarm.m_csData);
-    return alarm.m_Repeat;
-  }
-  static std::int32_t Stop(const CWakeminder& alarm) { return alarm.m_bStop.load(); }
-  static bool HoldsThread(CWakeminder& alarm) {
-    platform::CriticalSectionGuard control(alarm.m_csControl);
-    return alarm.m_hThread.joinable();
-  }
-  static void FailThreadStarts(std::int32_t n) { CWakeminder::s_nFailThreadStarts.store(n); }
-  static void SetWorkerStarted(void (*hook)()) { CWakeminder::s_pfnWorkerStarted.store(hook); }
-};
+#include "support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using engine_test::WakeminderAccess;
+using platform::LocalNow;
 using testing_support::FrozenClock;
 using testing_support::LocalClockGuard;
 using testing_support::ShiftedClock;
+using testing_support::WaitUntil;
 constexpr auto kGenerous = 10s;
 constexpr std::int64_t kSecond = platform::kTicksPerSecond;
 constexpr std::int64_t kMinute = 60 * kSecond;
@@ -60,13 +41,6 @@ FILETIME At(std::uint64_t ticks) {
 }
 FILETIME Plus(FILETIME ft, std::int64_t ticks) {
   return At(platform::ToTicks(ft) + static_cast<std::uint64_t>(ticks));
-}
-FILETIME LocalNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME ft{};
-  SystemTimeToFileTime(&st, &ft);
-  return ft;
 }
 bool IsZero(const REPEAT_PARMS& repeat) {
   static const REPEAT_PARMS zero{};
@@ -79,18 +53,6 @@ REPEAT_PARMS Interval(std::int32_t minutes, std::int32_t count, std::int32_t for
   repeat.nRepeatCount = count;
   repeat.bForever = forever;
   return repeat;
-}
-
-template <typename Predicate>
-bool WaitUntil(Predicate done) {
-  const Clock::time_point bound = Clock::now() + kGenerous;
-  while (!done()) {
-    if (Clock::now() > bound) {
-      return false;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 struct Alarm {
@@ -108,35 +70,35 @@ class Recorder {
     Alarm alarm{object, user, object->IsArmed(), LocalNow()};
     std::function<void(CWakeminder*)> action;
     {
-      std::lock_guard lock(mutex_);
-      alarms_.push_back(alarm);
-      action = on_alarm_;
+      std::lock_guard lock(m_mutex);
+      m_alarms.push_back(alarm);
+      action = m_onAlarm;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
     if (action) {
       action(object);
     }
   }
   bool WaitForCount(size_t n) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kGenerous, [&] { return alarms_.size() >= n; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kGenerous, [&] { return m_alarms.size() >= n; });
   }
   std::vector<Alarm> alarms() {
-    std::lock_guard lock(mutex_);
-    return alarms_;
+    std::lock_guard lock(m_mutex);
+    return m_alarms;
   }
   size_t count() { return alarms().size(); }
   // Runs on the worker thread inside each callback, after the alarm is recorded.
   void OnAlarm(std::function<void(CWakeminder*)> action) {
-    std::lock_guard lock(mutex_);
-    on_alarm_ = std::move(action);
+    std::lock_guard lock(m_mutex);
+    m_onAlarm = std::move(action);
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Alarm> alarms_;                   // guarded by mutex_
-  std::function<void(CWakeminder*)> on_alarm_;  // guarded by mutex_
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Alarm> m_alarms;                  // guarded by m_mutex
+  std::function<void(CWakeminder*)> m_onAlarm;  // guarded by m_mutex
 };
 
 std::atomic<Recorder*> g_recorder{nullptr};
@@ -148,33 +110,33 @@ void Record(CWakeminder* object, DWORD user) {
 class CountingClock {
  public:
   explicit CountingClock(std::uint64_t ticks)
-      : ticks_(ticks), guard_([this] {
-          ++reads_;
-          return At(ticks_.load());
+      : m_ticks(ticks), m_guard([this] {
+          ++m_reads;
+          return At(m_ticks.load());
         }) {}
-  void Set(std::uint64_t ticks) { ticks_.store(ticks); }
-  int reads() const { return reads_.load(); }
+  void Set(std::uint64_t ticks) { m_ticks.store(ticks); }
+  int reads() const { return m_reads.load(); }
   bool WaitForReads(int n) {
-    return WaitUntil([&] { return reads_.load() >= n; });
+    return WaitUntil([&] { return m_reads.load() >= n; });
   }
 
  private:
-  std::atomic<std::uint64_t> ticks_;
-  std::atomic<int> reads_{0};
-  LocalClockGuard guard_;
+  std::atomic<std::uint64_t> m_ticks;
+  std::atomic<int> m_reads{0};
+  LocalClockGuard m_guard;
 };
 
 // A window that records WM_ALARM_NOTIFY messages.
 class NotifyWindow {
  public:
   NotifyWindow()
-      : hwnd_(platform::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
-          std::lock_guard lock(mutex_);
-          messages_.push_back({message, wParam, lParam});
-          changed_.notify_all();
+      : m_hwnd(platform::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
+          std::lock_guard lock(m_mutex);
+          m_messages.push_back({message, wParam, lParam});
+          m_changed.notify_all();
           return BOOL{1};
         })) {}
-  ~NotifyWindow() { platform::UnregisterWindow(hwnd_); }
+  ~NotifyWindow() { platform::UnregisterWindow(m_hwnd); }
   NotifyWindow(const NotifyWindow&) = delete;
   NotifyWindow& operator=(const NotifyWindow&) = delete;
 
@@ -183,31 +145,31 @@ class NotifyWindow {
     WPARAM wParam;
     LPARAM lParam;
   };
-  HWND hwnd() const { return hwnd_; }
+  HWND hwnd() const { return m_hwnd; }
   bool WaitForCount(size_t n) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, kGenerous, [&] { return messages_.size() >= n; });
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, kGenerous, [&] { return m_messages.size() >= n; });
   }
   std::vector<Message> messages() {
-    std::lock_guard lock(mutex_);
-    return messages_;
+    std::lock_guard lock(m_mutex);
+    return m_messages;
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Message> messages_;  // guarded by mutex_
-  HWND hwnd_;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<Message> m_messages;  // guarded by m_mutex
+  HWND m_hwnd;
 };
 
 class WakeminderTest : public testing::Test {
  protected:
-  void SetUp() override { g_recorder.store(&recorder_); }
+  void SetUp() override { g_recorder.store(&m_recorder); }
   void TearDown() override { g_recorder.store(nullptr); }
   bool WaitDisarmed(CWakeminder& alarm) {
     return WaitUntil([&] { return alarm.IsArmed() == 0; });
   }
-  Recorder recorder_;
+  Recorder m_recorder;
 };
 
 TEST_F(WakeminderTest, ANewObjectIsDisarmedAndRefusesAbort) {
@@ -215,7 +177,7 @@ TEST_F(WakeminderTest, ANewObjectIsDisarmedAndRefusesAbort) {
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), 0u);
   EXPECT_EQ(alarm.Abort(), 0);
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
 }
 
 struct SingleCase {
@@ -234,14 +196,14 @@ TEST_P(SingleAlarmTest, APastAlarmFiresOnceAtOnceAndDisarms) {
   ASSERT_EQ(alarm.SetRepeat(GetParam().repeat), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - kMinute), Record, 42), 1);
   EXPECT_EQ(alarm.IsArmed(), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  ASSERT_EQ(recorder_.count(), 1u);
-  const Alarm fired = recorder_.alarms()[0];
+  ASSERT_EQ(m_recorder.count(), 1u);
+  const Alarm fired = m_recorder.alarms()[0];
   EXPECT_EQ(fired.object, &alarm);
   EXPECT_EQ(fired.user, 42u);
   EXPECT_EQ(fired.armed, 1) << "still armed while the last notification runs";
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), kStart - kMinute);
   EXPECT_EQ(alarm.Abort(), 0) << "an alarm that ended by itself is not armed";
 }
@@ -263,8 +225,8 @@ TEST_F(WakeminderTest, AnAlarmAheadFiresWhenTheLocalTimeReachesIt) {
   CWakeminder alarm;
   const FILETIME target = Plus(LocalNow(), 30 * platform::kTicksPerMillisecond);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
-  const FILETIME fired = recorder_.alarms()[0].local;
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
@@ -275,7 +237,7 @@ TEST_F(WakeminderTest, WithinTheLastSecondTheWorkerPollsEveryMillisecond) {
   ASSERT_EQ(alarm.Arm(At(kStart + platform::kTicksPerSecond), Record, 0), 1);
   // Thirty passes take about 30 ms in 1 ms steps and half a minute in 1000 ms steps.
   EXPECT_TRUE(clock.WaitForReads(30));
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   EXPECT_EQ(alarm.Abort(), 1);
 }
 
@@ -311,7 +273,7 @@ TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
   ASSERT_EQ(alarm.SetRepeat(Interval(1, c.count, c.forever)), 1);
   const FILETIME first = At(kStart + static_cast<std::uint64_t>(c.first_offset));
   ASSERT_EQ(alarm.Arm(first, Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(c.firings));
+  ASSERT_TRUE(m_recorder.WaitForCount(c.firings));
   const FILETIME final_time = Plus(first, c.final_offset);
   if (c.ends) {
     ASSERT_TRUE(WaitDisarmed(alarm));
@@ -321,7 +283,7 @@ TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
         [&] { return platform::ToTicks(alarm.GetAlarmTime()) == platform::ToTicks(final_time); }));
     EXPECT_EQ(alarm.Abort(), 1);
   }
-  EXPECT_EQ(recorder_.count(), c.firings);
+  EXPECT_EQ(m_recorder.count(), c.firings);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(final_time));
 }
 
@@ -344,9 +306,9 @@ TEST_F(WakeminderTest, ArmingAnArmedObjectChangesNothing) {
   EXPECT_EQ(alarm.SetAlarm(At(kStart - kMinute), window.hwnd(), 3), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.alarms()[0].user, 1u);
+  EXPECT_EQ(m_recorder.alarms()[0].user, 1u);
   EXPECT_TRUE(window.messages().empty());
 }
 
@@ -359,17 +321,17 @@ void WaitAtGate() {
 TEST_F(WakeminderTest, AbortBeforeTheWorkerRunsNotifiesNothingEvenForAPastTime) {
   FrozenClock clock(kStart);
   g_gate.Reset();
-  CWakeminderTestAccess::SetWorkerStarted(WaitAtGate);
+  engine_test::SetWorkerStarted(WaitAtGate);
   CWakeminder alarm;
   ASSERT_EQ(alarm.Arm(At(kStart - kMinute), Record, 0), 1);
   BOOL aborted = -1;
   std::thread aborter([&] { aborted = alarm.Abort(); });
-  EXPECT_TRUE(WaitUntil([&] { return CWakeminderTestAccess::Stop(alarm) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return WakeminderAccess::Stop(alarm) == 1; }));
   g_gate.Set();
   aborter.join();
-  CWakeminderTestAccess::SetWorkerStarted(nullptr);
+  engine_test::SetWorkerStarted(nullptr);
   EXPECT_EQ(aborted, 1);
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
@@ -377,7 +339,7 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   FrozenClock clock(kStart);
   platform::Event in_callback;
   platform::Event release;
-  recorder_.OnAlarm([&](CWakeminder*) {
+  m_recorder.OnAlarm([&](CWakeminder*) {
     in_callback.Set();
     release.Wait();
   });
@@ -389,35 +351,35 @@ TEST_F(WakeminderTest, AbortDuringAFiringEndsTheWorkerWithNoFurtherNotification)
   ASSERT_TRUE(in_callback.WaitFor(kGenerous));
   BOOL aborted = -1;
   std::thread aborter([&] { aborted = alarm.Abort(); });
-  EXPECT_TRUE(WaitUntil([&] { return CWakeminderTestAccess::Stop(alarm) == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return WakeminderAccess::Stop(alarm) == 1; }));
   release.Set();
   aborter.join();
   EXPECT_EQ(aborted, 1);
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(first))
       << "no advance after the abort";
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
-  EXPECT_EQ(CWakeminderTestAccess::Stop(alarm), 0);
-  EXPECT_FALSE(CWakeminderTestAccess::HoldsThread(alarm));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
+  EXPECT_EQ(WakeminderAccess::Stop(alarm), 0);
+  EXPECT_FALSE(WakeminderAccess::HoldsThread(alarm));
 }
 
 TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
   FrozenClock clock(kStart);
   std::atomic<BOOL> aborted{-1};
-  recorder_.OnAlarm([&](CWakeminder* object) { aborted.store(object->Abort()); });
+  m_recorder.OnAlarm([&](CWakeminder* object) { aborted.store(object->Abort()); });
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 0, 1)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 60 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(aborted.load(), 1);
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.Abort(), 0);
   // A new arming joins the ended worker and runs normally.
-  recorder_.OnAlarm(nullptr);
+  m_recorder.OnAlarm(nullptr);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(2));
+  ASSERT_TRUE(m_recorder.WaitForCount(2));
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
 
@@ -426,10 +388,10 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   platform::Event in_callback;
   std::atomic<BOOL> aborted{-1};
   std::atomic<BOOL> repeat{-1};
-  recorder_.OnAlarm([&](CWakeminder* object) {
+  m_recorder.OnAlarm([&](CWakeminder* object) {
     in_callback.Set();
     // Called once the owner's Abort holds the control lock and waits for this thread.
-    WaitUntil([&] { return CWakeminderTestAccess::Stop(*object) == 1; });
+    WaitUntil([&] { return WakeminderAccess::Stop(*object) == 1; });
     aborted.store(object->Abort());
     repeat.store(object->SetRepeat(Interval(1, 1, 0)));
   });
@@ -440,9 +402,68 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   EXPECT_EQ(alarm.Abort(), 1);
   EXPECT_EQ(aborted.load(), 1);
   EXPECT_EQ(repeat.load(), 0) << "a stop is under way";
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
+
+// A call from a callback on another object that has ended by itself (its stop flag still set)
+// while the owner briefly holds that object's control lock: no stop is under way, so the call
+// waits for the lock and answers as on any disarmed object.
+struct OtherObjectCase {
+  const char* name;
+  BOOL (*call)(CWakeminder& other);
+  BOOL expected;
+};
+void PrintTo(const OtherObjectCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CallOnAnEndedObjectTest : public WakeminderTest,
+                                public testing::WithParamInterface<OtherObjectCase> {};
+
+TEST_P(CallOnAnEndedObjectTest, WaitsForTheLockInsteadOfGivingUp) {
+  const OtherObjectCase& c = GetParam();
+  FrozenClock clock(kStart);
+  CWakeminder other;
+  ASSERT_EQ(other.Arm(At(kStart), nullptr, 0), 1);
+  ASSERT_TRUE(WaitDisarmed(other));
+  ASSERT_EQ(WakeminderAccess::Stop(other), 1) << "an alarm that ended by itself keeps its stop";
+
+  std::atomic<bool> calling{false};
+  std::atomic<BOOL> result{-1};
+  m_recorder.OnAlarm([&](CWakeminder*) {
+    calling = true;
+    result = c.call(other);
+  });
+  CWakeminder alarm;
+  {
+    platform::CriticalSection& lock = WakeminderAccess::ControlLock(other);
+    platform::CriticalSectionGuard held(lock);
+    ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
+    ASSERT_TRUE(WaitUntil([&] { return calling.load(); }));
+    EXPECT_FALSE(WaitUntil([&] { return result.load() != -1; }, 200ms))
+        << "the call must wait while the lock is held";
+  }
+  ASSERT_TRUE(WaitUntil([&] { return result.load() != -1; }));
+  EXPECT_EQ(result.load(), c.expected);
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  other.Abort();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CallOnAnEndedObjectTest,
+    testing::Values(
+        OtherObjectCase{"SetRepeatInstalls",
+                        [](CWakeminder& other) { return other.SetRepeat(Interval(1, 1, 0)); }, 1},
+        OtherObjectCase{"AbortFindsNothingToStop", [](CWakeminder& other) { return other.Abort(); },
+                        0},
+        OtherObjectCase{
+            "ArmStartsANewWorker",
+            [](CWakeminder& other) { return other.Arm(At(kStart + 60 * kMinute), nullptr, 0); },
+            1}),
+    [](const testing::TestParamInfo<OtherObjectCase>& info) {
+      return std::string(info.param.name);
+    });
 
 using testing_support::ThreadCount;
 
@@ -458,7 +479,7 @@ TEST_F(WakeminderTest, DestructionWhileArmedEndsTheWorker) {
     // A joined thread can linger in the task list for a moment after it has ended.
     EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; }));
   }
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
 }
 
 struct ReceiverCase {
@@ -480,20 +501,19 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   NotifyWindow window;
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
-  CWakeminderTestAccess::SetReceivers(alarm, c.event ? event : nullptr,
-                                      c.window ? window.hwnd() : nullptr);
+  WakeminderAccess::SetReceivers(alarm, c.event ? event : nullptr,
+                                 c.window ? window.hwnd() : nullptr);
   // Count 2: three alarms, then the object disarms, whoever is told.
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   const FILETIME first = At(kStart - 10 * kMinute);
-  ASSERT_EQ(
-      CWakeminderTestAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
-      1);
+  ASSERT_EQ(WakeminderAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
+            1);
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(Plus(first, 2 * kMinute)));
   const std::string notified = c.notified;
   EXPECT_EQ(event->IsSet(), notified == "event");
   EXPECT_EQ(window.messages().size(), notified == "window" ? 3u : 0u);
-  EXPECT_EQ(recorder_.count(), notified == "callback" ? 3u : 0u);
+  EXPECT_EQ(m_recorder.count(), notified == "callback" ? 3u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -509,7 +529,7 @@ TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheE
   NotifyWindow window;
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
-  CWakeminderTestAccess::SetReceivers(alarm, event, nullptr);
+  WakeminderAccess::SetReceivers(alarm, event, nullptr);
   ASSERT_EQ(alarm.SetAlarm(At(kStart), window.hwnd(), 0xDEADBEEF), 1);
   ASSERT_TRUE(window.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
@@ -529,7 +549,7 @@ TEST_F(WakeminderTest, ArmWithACallbackAfterSetAlarmNotifiesTheCallbackNotTheWin
   ASSERT_TRUE(window.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 7), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(window.messages().size(), 1u);
 }
@@ -539,12 +559,12 @@ TEST_F(WakeminderTest, ArmingAgainAfterTheEndGivesOneAlarm) {
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(3));
+  ASSERT_TRUE(m_recorder.WaitForCount(3));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 1), 1);
-  ASSERT_TRUE(recorder_.WaitForCount(4));
+  ASSERT_TRUE(m_recorder.WaitForCount(4));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.count(), 4u);
+  EXPECT_EQ(m_recorder.count(), 4u);
 }
 
 TEST_F(WakeminderTest, AClockSetPastTheAlarmFiresAtTheNextPass) {
@@ -553,8 +573,8 @@ TEST_F(WakeminderTest, AClockSetPastTheAlarmFiresAtTheNextPass) {
   const FILETIME target = Plus(LocalNow(), 60 * kMinute);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
   clock.Shift(60 * kMinute + platform::kTicksPerSecond);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
-  const FILETIME fired = recorder_.alarms()[0].local;
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
 }
 
@@ -567,9 +587,9 @@ TEST_F(WakeminderTest, AClockSetBackDelaysTheAlarm) {
   clock.Set(target - platform::kTicksPerMillisecond);  // back again, one millisecond short
   const int reads = clock.reads();
   ASSERT_TRUE(clock.WaitForReads(reads + 20));
-  EXPECT_EQ(recorder_.count(), 0u);
+  EXPECT_EQ(m_recorder.count(), 0u);
   clock.Set(target);
-  EXPECT_TRUE(recorder_.WaitForCount(1));
+  EXPECT_TRUE(m_recorder.WaitForCount(1));
 }
 
 TEST_F(WakeminderTest, ARefusedRecordLeavesTheInstalledOneAlsoWhenArmed) {
@@ -580,13 +600,13 @@ TEST_F(WakeminderTest, ARefusedRecordLeavesTheInstalledOneAlsoWhenArmed) {
   ASSERT_EQ(alarm.Arm(At(kStart + kMinute), Record, 0), 1);
   REPEAT_PARMS refused = Interval(0, 1, 0);  // an interval of zero
   EXPECT_EQ(alarm.SetRepeat(refused), 0);
-  const REPEAT_PARMS now = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS now = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(std::memcmp(&now, &installed, sizeof now), 0);
   EXPECT_EQ(alarm.Abort(), 1);
   EXPECT_EQ(alarm.IsArmed(), 0);
-  EXPECT_TRUE(IsZero(CWakeminderTestAccess::Repeat(alarm)));
-  EXPECT_EQ(CWakeminderTestAccess::Stop(alarm), 0);
-  EXPECT_FALSE(CWakeminderTestAccess::HoldsThread(alarm));
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
+  EXPECT_EQ(WakeminderAccess::Stop(alarm), 0);
+  EXPECT_FALSE(WakeminderAccess::HoldsThread(alarm));
 }
 
 TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
@@ -596,15 +616,15 @@ TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
   const FILETIME target = At(kStart + kMinute);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
   alarm.SetRepeatUntil(SYSTEMTIME{2100, 1, 0, 1, 0, 0, 0, 0});
-  const REPEAT_PARMS repeat = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS repeat = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(repeat.nRepeatCount, 0);
   EXPECT_EQ(repeat.bForever, 0);
   EXPECT_EQ(repeat.nMinutes, 1);
   EXPECT_NE(platform::ToTicks(repeat.ftUntil), 0u);
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(recorder_.WaitForCount(1));
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
   ASSERT_TRUE(WaitDisarmed(alarm));
-  EXPECT_EQ(recorder_.count(), 1u);
+  EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
 }
 
@@ -613,19 +633,19 @@ TEST_F(WakeminderTest, SetRepeatUntilWithABadDateChangesNothing) {
   const REPEAT_PARMS installed = Interval(1, 3, 0);
   ASSERT_EQ(alarm.SetRepeat(installed), 1);
   alarm.SetRepeatUntil(SYSTEMTIME{2024, 2, 0, 30, 0, 0, 0, 0});  // 30 February
-  const REPEAT_PARMS now = CWakeminderTestAccess::Repeat(alarm);
+  const REPEAT_PARMS now = WakeminderAccess::Repeat(alarm);
   EXPECT_EQ(std::memcmp(&now, &installed, sizeof now), 0);
 }
 
 TEST_F(WakeminderTest, AWorkerThatCannotStartLeavesTheObjectDisarmed) {
   FrozenClock clock(kStart);
   CWakeminder alarm;
-  CWakeminderTestAccess::FailThreadStarts(1);
+  engine_test::FailWorkerStarts(1);
   EXPECT_EQ(alarm.Arm(At(kStart), Record, 0), 0);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  EXPECT_TRUE(recorder_.WaitForCount(1));
+  EXPECT_TRUE(m_recorder.WaitForCount(1));
 }
 
 }  // namespace

@@ -12,13 +12,10 @@
 #include <thread>
 
 #include "engine/wakeminder.h"
+#include "seams/worker_hooks.h"
 #include "support/local_clock_guard.h"
 #include "support/process_stats.h"
-
-class CWakeminderTestAccess {
- public:
-  static void FailThreadStarts(std::int32_t n) { CWakeminder::s_nFailThreadStarts.store(n); }
-};
+#include "support/wait_until.h"
 
 namespace {
 
@@ -32,14 +29,7 @@ void Count(CWakeminder*, DWORD) {
 }
 
 using testing_support::ThreadCount;
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto bound = std::chrono::steady_clock::now() + 10s;
-  while (!done() && std::chrono::steady_clock::now() < bound) {
-    std::this_thread::sleep_for(1ms);
-  }
-  return done();
-}
+using testing_support::WaitUntil;
 
 struct FailureCase {
   const char* name;
@@ -55,22 +45,22 @@ class WorkerStartFailureTest : public ::testing::TestWithParam<FailureCase> {
  protected:
   void SetUp() override {
     g_notifications = 0;
-    hwnd_ = platform::RegisterWindow([](UINT, WPARAM, LPARAM) {
+    m_hwnd = platform::RegisterWindow([](UINT, WPARAM, LPARAM) {
       ++g_notifications;
       return BOOL{1};
     });
   }
   void TearDown() override {
-    CWakeminderTestAccess::FailThreadStarts(0);
-    platform::UnregisterWindow(hwnd_);
+    engine_test::FailWorkerStarts(0);
+    platform::UnregisterWindow(m_hwnd);
   }
   BOOL ArmNow(CWakeminder& alarm) {
     const FILETIME at = platform::FromTicks(kStart);  // due at once
-    return GetParam().through_window ? alarm.SetAlarm(at, hwnd_, 7) : alarm.Arm(at, Count, 7);
+    return GetParam().through_window ? alarm.SetAlarm(at, m_hwnd, 7) : alarm.Arm(at, Count, 7);
   }
 
-  testing_support::FrozenClock clock_{kStart};
-  HWND hwnd_ = nullptr;
+  testing_support::FrozenClock m_clock{kStart};
+  HWND m_hwnd = nullptr;
 };
 
 TEST_P(WorkerStartFailureTest, LeavesTheObjectDisarmedAndTheNextArmingWorks) {
@@ -83,7 +73,7 @@ TEST_P(WorkerStartFailureTest, LeavesTheObjectDisarmedAndTheNextArmingWorks) {
   }
   const int threads = ThreadCount();
 
-  CWakeminderTestAccess::FailThreadStarts(1);
+  engine_test::FailWorkerStarts(1);
   EXPECT_EQ(ArmNow(alarm), 0);
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0) << "nothing to abort";

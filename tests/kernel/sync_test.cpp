@@ -19,8 +19,8 @@ TEST(CriticalSectionTest, GuardHoldsTheLockForItsScopeOnly) {
   auto free_elsewhere = [&section] {
     bool taken = false;
     std::thread([&] {
-      taken = section.TryEnter();
-      if (taken) {
+      if (section.TryEnter()) {
+        taken = true;
         section.Leave();
       }
     }).join();
