@@ -1,5 +1,6 @@
 #include "platform/ui/test_seam.h"
 
+#include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/test_hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/window.h"
@@ -22,6 +23,18 @@ QWidget* WidgetOf(const CWnd& wnd) {
 QWidget* ControlWidget(const CWnd& dialog, int id) {
   CWnd* control = dialog.GetDlgItem(id);
   return control != nullptr ? WidgetOf(*control) : nullptr;
+}
+
+std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
+  std::vector<QWidget*> widgets;
+  detail::Window* window = detail::Window::Of(dialog);
+  if (window == nullptr || !window->IsDialog()) {
+    return widgets;
+  }
+  for (const auto& control : static_cast<detail::DialogWindow*>(window)->controls()) {
+    widgets.push_back(control->widget());
+  }
+  return widgets;
 }
 
 MessageBoxCloser::MessageBoxCloser() {

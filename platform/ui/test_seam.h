@@ -31,6 +31,9 @@ namespace platform::ui::test {
 QWidget* WidgetOf(const CWnd& wnd);
 // The widget of control `id` of `dialog`, nullptr if there is none.
 QWidget* ControlWidget(const CWnd& dialog, int id);
+// The widgets of every control of `dialog` in template order, statics without an identifier
+// included; empty while the window does not exist.
+std::vector<QWidget*> ControlWidgets(const CWnd& dialog);
 
 struct MessageBoxRecord {
   std::string text;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,6 +162,36 @@ class DemoDialogTest : public ::testing::Test {
   void TearDown() override { dlg_.DestroyWindow(); }
 
   QWidget* Control(int id) const { return platform::ui::test::ControlWidget(dlg_, id); }
+
+  // Presses the left mouse button at `local` in control `id` (its centre when omitted) on the
+  // widget really under that point, as the window system delivers a click; returns that widget.
+  QWidget* ClickAt(int id, std::optional<QPoint> local = std::nullopt) {
+    QWidget* control = Control(id);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control != nullptr ? ClickOn(control, local.value_or(control->rect().center()))
+                              : nullptr;
+  }
+  static QWidget* ClickOn(QWidget* widget, QPoint local) {
+    const QPoint global = widget->mapToGlobal(local);
+    QWidget* hit = QApplication::widgetAt(global);
+    EXPECT_NE(hit, nullptr) << "nothing under " << local.x() << "," << local.y();
+    if (hit != nullptr) {
+      QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+    }
+    return hit;
+  }
+  // Sends a key press and release to whichever widget has the focus.
+  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClick(focus, key, modifiers);
+  }
+  // Types `text` into whichever widget has the focus, key by key.
+  static void Keys(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClicks(focus, text);
+  }
 
   // Clicks a button, radio button or check box as the user does.
   void Click(int id) {

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include <limits>
 
 #include "platform/kernel/local_time.h"
+#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/widgets.h"
 
@@ -149,6 +151,7 @@ class ButtonWindow : public Window {
       }
       case BS_AUTORADIOBUTTON:
       case BS_RADIOBUTTON: {
+        InstallAccessibleFactory();  // before the widget, whose interface Qt may create at once
         radio_ = new RadioWidget(caption, parent, kind_ == BS_AUTORADIOBUTTON,
                                  (t.style & BS_CENTER) == BS_RIGHT);
         radio_->setStyle(CompactStyle());
@@ -173,6 +176,26 @@ class ButtonWindow : public Window {
     SetWidget(button_);
     SetUp(button_, t, rect, true);
     Track(QObject::connect(button_, &QAbstractButton::clicked, button_, [this] { Clicked(); }));
+    if (radio_ == nullptr) {
+      // The arrow keys move the focus within the control's group only (a radio button runs its
+      // own group); a control that starts a group of its own keeps the focus.
+      auto* hook = new EventHook(button_, [this](QObject*, QEvent* event) {
+        if (event->type() != QEvent::KeyPress) {
+          return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            (code != Qt::Key_Left && code != Qt::Key_Right && code != Qt::Key_Up &&
+             code != Qt::Key_Down)) {
+          return false;
+        }
+        this->dialog()->FocusNextInGroup(*this, code == Qt::Key_Right || code == Qt::Key_Down);
+        return true;
+      });
+      button_->installEventFilter(hook);
+      SetUnhook([hook = QPointer<EventHook>(hook)] { delete hook.data(); });
+    }
   }
 
   bool IsRadioButton() const override { return radio_ != nullptr; }
@@ -334,13 +357,38 @@ QDateTime LocalNow() {
   return ToDateTime(now, value) ? value : QDateTime::currentDateTimeUtc();
 }
 
-// Tab leaves the picker as it leaves any control; the arrow keys move between its fields.
+// Tab and Shift+Tab leave the picker as they leave any control; Left and Right move between its
+// fields, and typing a field full moves on to the next field, inside the picker.
 class PickerWidget : public QDateTimeEdit {
  public:
   using QDateTimeEdit::QDateTimeEdit;
 
  protected:
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+      if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        const bool back =
+            key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+        QWidget::focusNextPrevChild(!back);
+        return true;
+      }
+    }
+    return QDateTimeEdit::event(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
+      const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
+                                   sectionCount() - 1);
+      setCurrentSectionIndex(index);
+      event->accept();
+      return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+  }
 };
 
 class DateTimeWindow : public Window {
@@ -351,6 +399,8 @@ class DateTimeWindow : public Window {
     edit_->setTimeSpec(Qt::UTC);
     edit_->setDateTimeRange(kPickerMin, kPickerMax);
     edit_->setCalendarPopup((t.style & DTS_UPDOWN) == 0);
+    // Up and Down wrap a field within its own range and never carry into the next field.
+    edit_->setWrapping(true);
     ApplyFormat();
     value_ = LocalNow();
     Show();
@@ -466,11 +516,14 @@ class MonthCalWindow : public Window {
     calendar_->setSelectedDate(LocalNow().date());
     QRect inner = rect;
     if ((t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0) {
-      // The sunken edge is a frame behind the calendar, which sits inside it.
+      // The sunken edge is a frame stacked behind the calendar, which sits inside it; the edge
+      // leaves every press to the calendar.
       edge_ = new QFrame(dialog.widget());
       edge_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       edge_->setLineWidth(1);
       edge_->setGeometry(rect);
+      edge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+      edge_->stackUnder(calendar_);
       edge_->setVisible((t.style & WS_VISIBLE) != 0);
       inner = rect.adjusted(1, 1, -1, -1);
     }
@@ -535,25 +588,11 @@ class MonthCalWindow : public Window {
 
 // --- Up-down controls -------------------------------------------------------------------------
 
-// Screen readers learn that an up-down control is a spin button, not a plain pane.
-QAccessibleInterface* UpDownAccessible(const QString&, QObject* object) {
-  auto* arrows = dynamic_cast<UpDownWidget*>(object);
-  return arrows != nullptr ? new QAccessibleWidget(arrows, QAccessible::SpinBox) : nullptr;
-}
-
-void InstallUpDownAccessible() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&UpDownAccessible);
-    return true;
-  }();
-  (void)installed;
-}
-
 class UpDownWindow : public Window {
  public:
   UpDownWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect, Window* previous)
       : Window(&dialog, t.id, t.style, t.exStyle), arrows_(new UpDownWidget(dialog.widget())) {
-    InstallUpDownAccessible();
+    InstallAccessibleFactory();
     SetWidget(arrows_);
     QRect place = rect;
     if ((t.style & UDS_AUTOBUDDY) != 0 && previous != nullptr) {

@@ -176,6 +176,34 @@ std::vector<Window*> DialogWindow::RadioGroup(const Window* first) const {
   return group;
 }
 
+bool DialogWindow::FocusNextInGroup(const Window& from, bool forward) {
+  const auto self = std::find_if(controls_.begin(), controls_.end(),
+                                 [&from](const auto& control) { return control.get() == &from; });
+  if (self == controls_.end()) {
+    return false;
+  }
+  auto first = self;
+  while (first != controls_.begin() && ((*first)->style() & WS_GROUP) == 0) {
+    --first;
+  }
+  auto last = self + 1;
+  while (last != controls_.end() && ((*last)->style() & WS_GROUP) == 0) {
+    ++last;
+  }
+  const auto count = last - first;
+  const auto start = self - first;
+  for (std::ptrdiff_t n = 1; n < count; ++n) {
+    const auto index = (start + (forward ? n : count - n)) % count;
+    QWidget* candidate = first[index]->widget();
+    if (candidate->isEnabled() && candidate->isVisible() &&
+        candidate->focusPolicy() != Qt::NoFocus) {
+      candidate->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
 QRect DialogWindow::ToPixels(int x, int y, int cx, int cy) const {
   return {MulDiv(x, baseX_, 4), MulDiv(y, baseY_, 8), MulDiv(cx, baseX_, 4), MulDiv(cy, baseY_, 8)};
 }

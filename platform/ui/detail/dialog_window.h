@@ -30,6 +30,11 @@ class DialogWindow : public Window {
   const std::vector<std::unique_ptr<Window>>& controls() const { return controls_; }
   // The radio buttons of the group that starts at `first`, up to the next WS_GROUP control.
   std::vector<Window*> RadioGroup(const Window* first) const;
+  // Moves the focus from `from` to the next (or previous) control of its group, wrapping within
+  // the group, skipping disabled, hidden and unfocusable ones. A control alone in its group keeps
+  // the focus. Returns whether the focus moved.
+  //   group {Sun}: Right on Sun leaves the focus on Sun
+  bool FocusNextInGroup(const Window& from, bool forward);
 
   // Dialog units to pixels: x and width by the average character width / 4, y and height by the
   // character height / 8, each rounded.
