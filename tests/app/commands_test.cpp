@@ -322,7 +322,7 @@ class FloodTest : public DemoDialogTest {
   app_test::BeepCounter slowBeeps_{100ms};
 };
 
-TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
+TEST_F(FloodTest, AbortStaysUsableAndStopsTheBeeps) {
   // Yesterday, every millisecond, forever: millions of past alarms to catch up on.
   SYSTEMTIME now{};
   GetLocalTime(&now);
@@ -348,13 +348,17 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
   const auto handled = std::chrono::steady_clock::now() - clicked;
   EXPECT_LT(handled, 2s) << "the click waited behind the flood";
 
-  // Everything still queued from the aborted alarm is dropped: no more lines, no more beeps.
+  // Everything still queued from the aborted alarm writes its line without a beep; once the
+  // fence behind them is through, nothing more comes.
   const std::size_t lines = LogLines().size();
   const int beeps = slowBeeps_.Count();
-  EXPECT_EQ(static_cast<int>(lines), beeps);
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 30s));
-  EXPECT_EQ(LogLines().size(), lines);
+  EXPECT_GE(static_cast<int>(lines), beeps);
+  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bSkipBeeps; }, 30s));
+  const std::size_t fenced = LogLines().size();
+  EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
   EXPECT_EQ(slowBeeps_.Count(), beeps);
+  QTest::qWait(200);
+  EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
 }
 

@@ -2,7 +2,8 @@
 // 0:00:00:00:001 and "Repeat Forever", the worker catches up on millions of past alarms and posts
 // as fast as it can, while each handled notification holds the dialog for a 100 ms beep. Memory
 // stays bounded (the window's queue is capped), a click that arrives during a beep is handled
-// after at most a beep or two, and once "ABORT" is handled no line is written and no beep sounds.
+// after at most a beep or two, and once "ABORT" is handled no beep sounds; what was still queued
+// writes its line.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTest>
@@ -104,7 +105,7 @@ TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
   EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
 }
 
-TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheLines) {
+TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   ArmFlood();
   // The click arrives while the fifth notification's beep holds the dialog, queued behind it as
   // the window system queues input.
@@ -132,11 +133,13 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheLines) {
   EXPECT_LT(waited, 2s);
 
   // Each handled notification wrote its own line and sounded its own beep; after the click,
-  // whatever was still queued is dropped once the fence comes through.
+  // whatever was still queued writes its line without a beep, up to the fence behind it.
   EXPECT_EQ(lines_when_handled.load(), static_cast<std::size_t>(beeps_when_handled.load()));
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bSkipBeeps; }, 60s));
+  const std::size_t fenced = LogLines().size();
+  EXPECT_LE(fenced - lines_when_handled.load(), platform::ui::kPostedMessageLimit);
   QTest::qWait(200);
-  EXPECT_EQ(LogLines().size(), lines_when_handled.load());
+  EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_EQ(Beeps(), beeps_when_handled.load());
 }
 

@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -358,12 +360,25 @@ QDateTime LocalNow() {
 }
 
 // Tab and Shift+Tab leave the picker as they leave any control; Left and Right move between its
-// fields, and typing a field full moves on to the next field, inside the picker.
+// fields, and typing a field full moves on to the next field, inside the picker. A click selects
+// the field under it, so that what is typed next replaces that field.
 class PickerWidget : public QDateTimeEdit {
  public:
-  using QDateTimeEdit::QDateTimeEdit;
+  explicit PickerWidget(QWidget* parent) : QDateTimeEdit(parent) {
+    lineEdit()->installEventFilter(this);
+  }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The press has placed the cursor, and with it the current field, by now.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !lineEdit()->hasSelectedText()) {
+      setSelectedSection(currentSection());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+  }
+
   bool event(QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
@@ -380,6 +395,8 @@ class PickerWidget : public QDateTimeEdit {
 
   void keyPressEvent(QKeyEvent* event) override {
     const int key = event->key();
+    const bool advanced = m_bAdvanced;
+    m_bAdvanced = false;
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
       const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
                                    sectionCount() - 1);
@@ -387,8 +404,21 @@ class PickerWidget : public QDateTimeEdit {
       event->accept();
       return;
     }
+    const QString text = event->text();
+    const bool typed = text.size() == 1 && text[0].isPrint();
+    if (typed && advanced && !text[0].isLetterOrNumber()) {
+      // The separator after a field typed full: the move it asks for has been made already, so
+      // "11:45:15" fills three fields rather than skipping every other one.
+      event->accept();
+      return;
+    }
+    const int before = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(event);
+    m_bAdvanced = typed && text[0].isLetterOrNumber() && currentSectionIndex() != before;
   }
+
+ private:
+  bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
 };
 
 class DateTimeWindow : public Window {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -29,9 +30,28 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
+  const int key = event->key();
+  if (key == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
     onHelp();
     return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // The default button's command reads what the controls show: the focus moves to the button
+    // first, as a click moves it, so that the focused edit's kill-focus stores its value.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (!button->isDefault() || !button->isVisible()) {
+        continue;
+      }
+      if (button->isEnabled() && button->focusPolicy() != Qt::NoFocus) {
+        button->setFocus(Qt::OtherFocusReason);
+      }
+      // The kill-focus handler may have disabled the button.
+      if (button->isEnabled()) {
+        button->click();
+      }
+      return;
+    }
   }
   QDialog::keyPressEvent(event);
 }

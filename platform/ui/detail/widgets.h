@@ -15,7 +15,8 @@
 
 namespace platform::ui::detail {
 
-// The dialog's top-level widget: closing, Escape, F1 and painting become messages.
+// The dialog's top-level widget: closing, Escape, F1 and painting become messages; Return
+// presses the default button with the focus moved to it first.
 class DialogWidget : public QDialog {
  public:
   using QDialog::QDialog;
