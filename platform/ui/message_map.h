@@ -51,19 +51,19 @@ struct MessageEntry {
 class MessageTable {
  public:
   MessageTable(const MessageTable* base, std::initializer_list<MessageEntry> entries)
-      : base_(base), entries_(entries) {}
+      : m_base(base), m_entries(entries) {}
   MessageTable(const MessageTable&) = delete;
   MessageTable& operator=(const MessageTable&) = delete;
 
-  const MessageTable* Base() const { return base_; }
-  std::span<const MessageEntry> Entries() const { return entries_; }
+  const MessageTable* Base() const { return m_base; }
+  std::span<const MessageEntry> Entries() const { return m_entries; }
 
   // The first row of this table (not its bases) that matches; nullptr if none does.
   const MessageEntry* Find(UINT message, UINT code, UINT id) const;
 
  private:
-  const MessageTable* base_;
-  std::vector<MessageEntry> entries_;
+  const MessageTable* m_base;
+  std::vector<MessageEntry> m_entries;
 };
 
 // The table of class `T`, chained to the table of its base class `Base`.

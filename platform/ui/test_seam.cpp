@@ -11,7 +11,7 @@ namespace test {
 
 struct MessageBoxCloserAccess {
   static void Add(MessageBoxCloser& closer, MessageBoxRecord record) {
-    closer.shown_.push_back(std::move(record));
+    closer.m_shown.push_back(std::move(record));
   }
 };
 

@@ -50,11 +50,11 @@ class MessageBoxCloser {
   MessageBoxCloser(const MessageBoxCloser&) = delete;
   MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
 
-  const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+  const std::vector<MessageBoxRecord>& Shown() const { return m_shown; }
 
  private:
   friend struct MessageBoxCloserAccess;
-  std::vector<MessageBoxRecord> shown_;
+  std::vector<MessageBoxRecord> m_shown;
 };
 
 // While it exists, `action` runs once for each modal dialog, inside its modal loop, after the

@@ -1,10 +1,10 @@
 // Style bits of windows, dialogs and controls, and the window class names of the controls.
 //
-// A dialog template describes each control as a window class plus style bits, exactly as a
-// resource script would: a group box is `WC_BUTTON` with `BS_GROUPBOX`, a centred text `WC_STATIC`
-// with `SS_CENTER`, an up-down control `UPDOWN_CLASS` with its `UDS_` bits. The library builds
-// the matching widget from these bits; bits that have no meaning for a widget are kept and can be
-// read back with `GetWindowLong(hwnd, GWL_STYLE)`.
+// A dialog template describes each control as a window class plus style bits: a group box is
+// `WC_BUTTON` with `BS_GROUPBOX`, a centred text `WC_STATIC` with `SS_CENTER`, an up-down control
+// `UPDOWN_CLASS` with its `UDS_` bits. The library builds the matching widget from these bits; bits
+// that have no meaning for a widget are kept and can be read back with `GetWindowLong(hwnd,
+// GWL_STYLE)`.
 #pragma once
 
 #include "platform/ui/ui_types.h"

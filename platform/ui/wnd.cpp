@@ -25,13 +25,13 @@ CWnd* WindowFromScrollParam(CCmdTarget&, LPARAM lParam) {
 }  // namespace platform::ui::detail
 
 CWnd::~CWnd() {
-  if (window_ == nullptr) {
+  if (m_window == nullptr) {
     return;
   }
-  if (window_->IsDialog() && window_->owner() == this) {
-    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  if (m_window->IsDialog() && m_window->owner() == this) {
+    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
   } else {
-    window_->Detach(*this);
+    m_window->Detach(*this);
   }
 }
 
@@ -48,14 +48,14 @@ const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const platform::ui::detail::DispatchScope scope;
   const CurrentMessage current{message, wParam, lParam};
-  const CurrentMessage* const previous = current_;
-  current_ = &current;
+  const CurrentMessage* const previous = m_current;
+  m_current = &current;
   bool handled = false;
   LRESULT result = DispatchThroughTable(message, wParam, lParam, handled);
   if (!handled) {
     result = DefWindowProc(message, wParam, lParam);
   }
-  current_ = previous;
+  m_current = previous;
   return result;
 }
 
@@ -86,12 +86,13 @@ LRESULT CWnd::DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, b
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return window_ != nullptr ? window_->DefaultProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? m_window->DefaultProc(message, wParam, lParam) : 0;
 }
 
 LRESULT CWnd::Default() {
-  return current_ != nullptr ? DefWindowProc(current_->message, current_->wParam, current_->lParam)
-                             : 0;
+  return m_current != nullptr
+             ? DefWindowProc(m_current->message, m_current->wParam, m_current->lParam)
+             : 0;
 }
 
 void CWnd::OnDestroy() {
@@ -108,7 +109,7 @@ HCURSOR CWnd::OnQueryDragIcon() {
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return window_ != nullptr ? WindowProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? WindowProc(message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -125,11 +126,11 @@ void CWnd::SetWindowText(LPCTSTR text) {
 }
 
 void CWnd::GetWindowText(CString& text) const {
-  text = CString(window_ != nullptr ? window_->Text().toUtf8().toStdString() : std::string());
+  text = CString(m_window != nullptr ? m_window->Text().toUtf8().toStdString() : std::string());
 }
 
 int CWnd::GetWindowTextLength() const {
-  return window_ != nullptr ? static_cast<int>(window_->Text().toUtf8().size()) : 0;
+  return m_window != nullptr ? static_cast<int>(m_window->Text().toUtf8().size()) : 0;
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {
@@ -152,8 +153,8 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* pTranslated, BOOL bSigned) const {
   }
   CWnd* item = GetDlgItem(id);
   long long value = 0;
-  if (item == nullptr || item->window_ == nullptr ||
-      !platform::ui::detail::ParseInteger(item->window_->Text(), bSigned != 0, value)) {
+  if (item == nullptr || item->m_window == nullptr ||
+      !platform::ui::detail::ParseInteger(item->m_window->Text(), bSigned != 0, value)) {
     return 0;
   }
   if (pTranslated != nullptr) {
@@ -187,23 +188,24 @@ void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
-  if (window_ == nullptr || !window_->IsDialog()) {
+  if (m_window == nullptr || !m_window->IsDialog()) {
     return nullptr;
   }
-  Window* control = static_cast<DialogWindow*>(window_)->FindControl(id);
+  Window* control = static_cast<DialogWindow*>(m_window)->FindControl(id);
   return control != nullptr ? control->owner() : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const {
-  return window_ != nullptr ? window_->id() : 0;
+  return m_window != nullptr ? m_window->id() : 0;
 }
 
 CWnd* CWnd::GetParent() const {
-  return window_ != nullptr && window_->dialog() != nullptr ? window_->dialog()->owner() : nullptr;
+  return m_window != nullptr && m_window->dialog() != nullptr ? m_window->dialog()->owner()
+                                                              : nullptr;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (widget == nullptr) {
     return FALSE;
   }
@@ -213,12 +215,12 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
 }
 
 BOOL CWnd::ShowWindow(int command) {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (widget == nullptr) {
     return FALSE;
   }
@@ -242,28 +244,29 @@ BOOL CWnd::ShowWindow(int command) {
 }
 
 BOOL CWnd::IsWindowVisible() const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   return widget != nullptr && widget->isVisible() ? TRUE : FALSE;
 }
 
 DWORD CWnd::GetStyle() const {
-  return window_ != nullptr ? window_->style() : 0;
+  return m_window != nullptr ? m_window->style() : 0;
 }
 DWORD CWnd::GetExStyle() const {
-  return window_ != nullptr ? window_->exStyle() : 0;
+  return m_window != nullptr ? m_window->exStyle() : 0;
 }
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   SendMessage(WM_SETFONT,
               reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
               redraw);
-  if (window_ != nullptr) {
-    window_->SetFontMember(window_->fontHandle() != nullptr ? font : nullptr);
+  if (m_window != nullptr) {
+    m_window->SetFontMember(m_window->fontHandle() != nullptr ? font : nullptr);
   }
 }
 
 CFont* CWnd::GetFont() const {
-  return window_ != nullptr && window_->fontHandle() != nullptr ? window_->fontMember() : nullptr;
+  return m_window != nullptr && m_window->fontHandle() != nullptr ? m_window->fontMember()
+                                                                  : nullptr;
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
@@ -277,13 +280,13 @@ HICON CWnd::GetIcon(BOOL bigIcon) const {
 }
 
 void CWnd::SetFocus() {
-  if (QWidget* widget = WidgetOfWindow(window_)) {
+  if (QWidget* widget = WidgetOfWindow(m_window)) {
     widget->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void CWnd::GetClientRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (rect == nullptr) {
     return;
   }
@@ -292,7 +295,7 @@ void CWnd::GetClientRect(LPRECT rect) const {
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (rect == nullptr) {
     return;
   }
@@ -306,7 +309,7 @@ void CWnd::GetWindowRect(LPRECT rect) const {
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (rect == nullptr || widget == nullptr) {
     return;
   }
@@ -318,11 +321,11 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* /*timerProc*/) {
-  return window_ != nullptr ? window_->SetTimer(id, elapseMs) : 0;
+  return m_window != nullptr ? m_window->SetTimer(id, elapseMs) : 0;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id) {
-  return window_ != nullptr ? window_->KillTimer(id) : FALSE;
+  return m_window != nullptr ? m_window->KillTimer(id) : FALSE;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -334,10 +337,10 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 BOOL CWnd::DestroyWindow() {
-  if (window_ == nullptr || !window_->IsDialog()) {
+  if (m_window == nullptr || !m_window->IsDialog()) {
     return FALSE;
   }
-  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
   return TRUE;
 }
 

@@ -3,7 +3,7 @@
 // A CWnd is a thin handle: the window itself (its widget, text, state) lives in the library.
 // A dialog's CWnd is the dialog object; a control's CWnd is either the dialog's own handle for
 // that control (`GetDlgItem`) or a member that `DDX_Control` attached to it. While a window
-// exists it has an `HWND` registered with the platform's window registry, so any thread may
+// exists it has an `HWND` registered in the kernel's window registry, so any thread may
 // `PostMessage` to it; the message is handled later on the UI thread, through the window's
 // message table, at most one posted message per turn of the event loop and after input that is
 // already waiting, so that a flood of posted messages cannot starve a click. A window's queue
@@ -136,7 +136,7 @@ class CWnd : public CCmdTarget {
   friend class platform::ui::detail::Window;
   friend class CDataExchange;
   // The library's window behind this handle, nullptr while there is none.
-  platform::ui::detail::Window* window_ = nullptr;
+  platform::ui::detail::Window* m_window = nullptr;
 
  private:
   // Looks `message` up in the tables; sets `handled`.
@@ -147,7 +147,7 @@ class CWnd : public CCmdTarget {
     WPARAM wParam;
     LPARAM lParam;
   };
-  const CurrentMessage* current_ = nullptr;  // the message being handled, for Default()
+  const CurrentMessage* m_current = nullptr;  // the message being handled, for Default()
 };
 
 // The same services by handle, for code that holds an HWND.

@@ -97,13 +97,13 @@ class ControlTableTest : public DemoDialogTest {
 
   // Checks every row against the dialog as it is now; `when` names the moment in failures.
   void CheckEveryControl(const char* when) {
-    const std::vector<QWidget*> widgets = platform::ui::test::ControlWidgets(dlg_);
+    const std::vector<QWidget*> widgets = platform::ui::test::ControlWidgets(m_dlg);
     ASSERT_EQ(widgets.size(), std::size(kControlCases));
     for (std::size_t i = 0; i < widgets.size(); ++i) {
       const ControlCase& c = kControlCases[i];
       QWidget* widget = widgets[i];
-      const std::string where = std::string(when) + ", control #" + std::to_string(i) + " (" +
-                                std::to_string(c.id) + ")";
+      const std::string where =
+          std::string(when) + ", control #" + std::to_string(i) + " (" + std::to_string(c.id) + ")";
       ASSERT_EQ(kDemoDialog.controls[i].id, c.id) << where;
 
       const QPoint global = widget->mapToGlobal(Aim(c, widget));

@@ -22,7 +22,7 @@ const SYSTEMTIME kNow = Time(2024, 5, 7, 14, 5, 9);
 std::string Format(FILETIME ft) {
   SYSTEMTIME st{};
   FileTimeToSystemTime(&ft, &st);
-  char text[32];
+  char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay,
                 st.wHour, st.wMinute, st.wSecond);
   return text;
@@ -58,7 +58,7 @@ class InputTest : public DemoDialogTest {
     ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->hasFocus(); }, 5000));
   }
 
-  testing_support::FrozenClock clock_{kNow};
+  testing_support::FrozenClock m_clock{kNow};
 };
 
 TEST_F(InputTest, ClickedDayOfTheNextMonthIsTheDateSetAlarmArms) {
@@ -70,8 +70,8 @@ TEST_F(InputTest, ClickedDayOfTheNextMonthIsTheDateSetAlarmArms) {
   EXPECT_EQ(calendar->monthShown(), 6);
   ClickDay(calendar, 15);
   ClickAt(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
-  EXPECT_EQ(Format(dlg_.m_Alarm.GetAlarmTime()), "2024-06-15 14:05:09");
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-06-15 14:05:09");
 }
 
 TEST_F(InputTest, CalendarMonthArrowsTurnThePage) {
@@ -107,7 +107,7 @@ TEST_F(InputTest, RadioClicksSelectAndEnable) {
   };
   for (const auto& rule : rules) {
     ClickAt(rule.radio);
-    EXPECT_EQ(dlg_.m_Repeat.nRepeatType, rule.index) << "radio " << rule.radio;
+    EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, rule.index) << "radio " << rule.radio;
     EXPECT_TRUE(Checked(rule.radio)) << "radio " << rule.radio;
     EXPECT_TRUE(Enabled(rule.enabledControl)) << "radio " << rule.radio;
     EXPECT_FALSE(Enabled(rule.disabledControl)) << "radio " << rule.radio;
@@ -119,7 +119,7 @@ TEST_F(InputTest, RadioClicksSelectAndEnable) {
   } ends[] = {{IDC_REPEAT_N_TIMES, 1}, {IDC_REPEAT_UNTIL, 2}, {IDC_REPEAT_FOREVER, 0}};
   for (const auto& end : ends) {
     ClickAt(end.radio);
-    EXPECT_EQ(dlg_.m_nEndRadio, end.index) << "radio " << end.radio;
+    EXPECT_EQ(m_dlg.m_nEndRadio, end.index) << "radio " << end.radio;
     EXPECT_TRUE(Checked(end.radio)) << "radio " << end.radio;
   }
 }
@@ -128,11 +128,11 @@ TEST_F(InputTest, WeekdayClicksSetAndClearTheRecord) {
   ClickAt(IDC_REPEAT_WEEKDAY);
   for (int day = 0; day < 7; ++day) {
     ClickAt(IDC_SUN + day);
-    EXPECT_EQ(dlg_.m_Repeat.bWeekDays[day], 1) << "day " << day;
+    EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], 1) << "day " << day;
   }
   for (int day = 0; day < 7; ++day) {
     ClickAt(IDC_SUN + day);
-    EXPECT_EQ(dlg_.m_Repeat.bWeekDays[day], 0) << "day " << day;
+    EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], 0) << "day " << day;
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(InputTest, UpDownArrowClicksStepTheirBuddy) {
   ClickAt(IDC_MINUTES_SPIN, upper);
   ClickAt(IDC_MINUTES_SPIN, lower);
   EXPECT_EQ(Text(IDC_MINUTES), "2");
-  EXPECT_EQ(dlg_.m_Repeat.nMinutes, 2);
+  EXPECT_EQ(m_dlg.m_Repeat.nMinutes, 2);
 }
 
 TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
@@ -160,7 +160,7 @@ TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->window()->isVisible(); }, 5000));
   ClickDay(calendar, 15);
   ASSERT_TRUE(QTest::qWaitFor([calendar] { return !calendar->window()->isVisible(); }, 5000));
-  EXPECT_EQ(Format(dlg_.m_Repeat.ftUntil).substr(0, 10), "2024-05-15");
+  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2024-05-15");
 }
 
 TEST_F(InputTest, AWholeTypedTimeIsTheTimeSetAlarmArms) {
@@ -170,8 +170,8 @@ TEST_F(InputTest, AWholeTypedTimeIsTheTimeSetAlarmArms) {
   EXPECT_EQ(Picker(IDC_ALARM_TIME)->time(), QTime(16, 45, 15))
       << Picker(IDC_ALARM_TIME)->time().toString().toStdString();
   ClickAt(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
-  EXPECT_EQ(Format(dlg_.m_Alarm.GetAlarmTime()), "2024-05-07 16:45:15");
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 16:45:15");
 }
 
 TEST_F(InputTest, AWholeTypedDateIsTheEndDate) {
@@ -186,7 +186,7 @@ TEST_F(InputTest, AWholeTypedDateIsTheEndDate) {
   Keys(typed);
   EXPECT_EQ(QApplication::focusWidget(), picker) << "keys left the picker";
   EXPECT_EQ(picker->date(), QDate(2030, 1, 5)) << "typed " << typed.toStdString();
-  EXPECT_EQ(Format(dlg_.m_Repeat.ftUntil).substr(0, 10), "2030-01-05");
+  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2030-01-05");
   EXPECT_EQ(Text(IDC_DAYS), days) << "keys reached the Days edit";
 }
 
@@ -221,7 +221,7 @@ TEST_F(InputTest, TimeFieldsWrapWithoutCarrying) {
     st.wHour = static_cast<WORD>(c.start.hour());
     st.wMinute = static_cast<WORD>(c.start.minute());
     st.wSecond = static_cast<WORD>(c.start.second());
-    ASSERT_TRUE(dlg_.m_ctlAlarmTime.SetTime(&st)) << c.name;
+    ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&st)) << c.name;
     ClickFirstField(IDC_ALARM_TIME);
     Key(Qt::Key_Home);
     for (int i = 0; i < c.rights; ++i) {
@@ -229,7 +229,7 @@ TEST_F(InputTest, TimeFieldsWrapWithoutCarrying) {
     }
     Key(c.key);
     SYSTEMTIME shown{};
-    dlg_.m_ctlAlarmTime.GetTime(&shown);
+    m_dlg.m_ctlAlarmTime.GetTime(&shown);
     EXPECT_EQ(QTime(shown.wHour, shown.wMinute, shown.wSecond), c.expected) << c.name;
     EXPECT_EQ(shown.wDay, kNow.wDay) << c.name << ": the date moved";
   }
@@ -250,8 +250,8 @@ TEST_F(InputTest, ArrowKeysDoNotLeaveAControlThatIsAGroupOfItsOwn) {
   Control(IDC_SUN)->setFocus(Qt::TabFocusReason);
   Key(Qt::Key_Right);
   Key(Qt::Key_Space);
-  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[0], 1);
-  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[1], 0);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[0], 1);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[1], 0);
 }
 
 TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
@@ -260,10 +260,10 @@ TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
   ClickAt(IDC_COUNT);
   Key(Qt::Key_A, Qt::ControlModifier);
   Keys(QStringLiteral("12"));
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 1) << "stored before the focus left";
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 1) << "stored before the focus left";
   Key(Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Control(IDC_UNTIL_DATE));
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 12);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 12);
 }
 
 // Return in an edit presses "Set Alarm" with what the edit shows, as a click on it does. The
@@ -271,7 +271,7 @@ TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
 TEST_F(InputTest, ReturnInAnEditArmsWithTheTypedValue) {
   ClickAt(IDC_REPEAT_INTERVAL);
   Enter(IDC_SECONDS, "7");
-  ASSERT_EQ(dlg_.m_Repeat.nSeconds, 7);
+  ASSERT_EQ(m_dlg.m_Repeat.nSeconds, 7);
   const FILETIME start = platform::FromTicks(Ticks(kNow) - 65 * platform::kTicksPerSecond);
   SYSTEMTIME st{};
   FileTimeToSystemTime(&start, &st);
@@ -280,10 +280,11 @@ TEST_F(InputTest, ReturnInAnEditArmsWithTheTypedValue) {
   Key(Qt::Key_A, Qt::ControlModifier);
   Keys(QStringLiteral("30"));
   Key(Qt::Key_Return);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   // Fired at -65, -35 and -5 seconds; next at +25.
-  ASSERT_TRUE(WaitUntil([&] { return Ticks(kNow) < platform::ToTicks(dlg_.m_Alarm.GetAlarmTime()); }));
-  EXPECT_EQ(Format(dlg_.m_Alarm.GetAlarmTime()), "2024-05-07 14:05:34");
+  ASSERT_TRUE(
+      WaitUntil([&] { return Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()); }));
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 14:05:34");
 }
 
 TEST(InputModalTest, EscapeClosesTheDialog) {
@@ -318,20 +319,21 @@ TEST_F(InputTest, AbortKeepsTheLineOfANotificationAlreadyQueued) {
   FileTimeToSystemTime(&start, &st);
   PickAlarm(st);
   ClickAt(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   // The worker posts, then moves to the next hour. Wait for that without handling any event, so
   // the notification is still queued when the click arrives.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (platform::ToTicks(dlg_.m_Alarm.GetAlarmTime()) < Ticks(kNow) &&
+  while (platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()) < Ticks(kNow) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
-  ASSERT_GT(platform::ToTicks(dlg_.m_Alarm.GetAlarmTime()), Ticks(kNow)) << "the alarm never fired";
+  ASSERT_GT(platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()), Ticks(kNow))
+      << "the alarm never fired";
   ClickAt(IDC_ABORT);
-  ASSERT_FALSE(dlg_.m_Alarm.IsArmed());
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bSkipBeeps; }));
+  ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
+  ASSERT_TRUE(WaitUntil([&] { return !m_dlg.m_bSkipBeeps; }));
   EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:09\t*** Alarm ***"});
-  EXPECT_EQ(beeps_.Count(), 0);
+  EXPECT_EQ(m_beeps.Count(), 0);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ std::size_t Messages(const std::vector<std::string>& log) {
 class Poster {
  public:
   explicit Poster(HWND hwnd)
-      : thread_([this, hwnd] {
-          for (WPARAM n = 0; !stop_.load(); ++n) {
-            const bool gone = gone_.load();  // read before the post begins
+      : m_thread([this, hwnd] {
+          for (WPARAM n = 0; !m_stop.load(); ++n) {
+            const bool gone = m_gone.load();  // read before the post begins
             const BOOL taken = ::PostMessage(hwnd, kTestMessage, n, 0);
             if (gone) {
               ++(taken == TRUE ? taken_after_gone_ : refused_after_gone_);
@@ -43,22 +43,22 @@ class Poster {
           }
         }) {}
   ~Poster() {
-    stop_.store(true);
-    thread_.join();
+    m_stop.store(true);
+    m_thread.join();
   }
   Poster(const Poster&) = delete;
   Poster& operator=(const Poster&) = delete;
 
-  void WindowGone() { gone_.store(true); }
+  void WindowGone() { m_gone.store(true); }
   long TakenAfterGone() const { return taken_after_gone_.load(); }
   long RefusedAfterGone() const { return refused_after_gone_.load(); }
 
  private:
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> gone_{false};
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_gone{false};
   std::atomic<long> taken_after_gone_{0};
   std::atomic<long> refused_after_gone_{0};
-  std::thread thread_;  // last: starts once the counters exist
+  std::thread m_thread;  // last: starts once the counters exist
 };
 
 // Runs the event loop until `done` holds, checked after each posted message of `dlg`, or until

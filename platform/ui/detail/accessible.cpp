@@ -4,22 +4,11 @@
 #include <QAccessibleWidget>
 #include <QRadioButton>
 
+#include "platform/ui/detail/qt_text.h"
 #include "platform/ui/detail/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
-
-// A caption as a screen reader says it: the mnemonic marks go, "&&" stays one "&".
-QString WithoutMnemonicMarks(const QString& text) {
-  QString spoken;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) {
-      ++i;
-    }
-    spoken.append(text[i]);
-  }
-  return spoken;
-}
 
 // Qt names a checkable button a radio button only when it is auto-exclusive; ours are not, since
 // the dialog's groups run them. Role, checked state and the press action are said here. Qt asks
@@ -32,7 +21,7 @@ class RadioAccessible : public QAccessibleWidget {
 
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name && radio()->accessibleName().isEmpty()) {
-      return WithoutMnemonicMarks(radio()->text());
+      return WithoutMnemonic(radio()->text());
     }
     return QAccessibleWidget::text(kind);
   }
