@@ -47,7 +47,7 @@
 #include "app/resource.h"
 #include "percentiles.h"
 #include "platform/sound/beep.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "app/demo_dlg.h"
 #include "app/resource.h"
 #include "platform/sound/beep.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
 
 namespace app_test {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/detail/gdi_internal.h"
 #include "platform/ui/detail/posted_queue.h"
 #include "platform/ui/detail/qt_text.h"
-#include "platform/ui/detail/test_hooks.h"
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/widgets.h"
 #include "platform/ui/win_app.h"
@@ -226,13 +226,13 @@ void DialogWindow::FocusFirstTabStop() {
 
 void DialogWindow::RunModal() {
   DialogWidget* widget = dialogWidget();
-  if (ModalHook()) {
+  if (ModalLoopHook()) {
     // Queued: it runs inside the modal loop, once the dialog is shown.
     QMetaObject::invokeMethod(
         widget,
         [this] {
-          if (ModalHook() && !m_destroyed) {
-            ModalHook()(m_cdialog);
+          if (ModalLoopHook() && !m_destroyed) {
+            ModalLoopHook()(m_cdialog);
           }
         },
         Qt::QueuedConnection);

@@ -12,7 +12,8 @@
 //   closer.Shown()[0].text   // "Error: ..."
 //
 // UI thread only. Nothing here bypasses a message table: clicks and keys on the widgets reach the
-// tables exactly as a user's do.
+// tables exactly as a user's do. A test-only library (platform_ui_testing); the program never
+// links it.
 #pragma once
 
 #include <functional>
@@ -53,7 +54,6 @@ class MessageBoxCloser {
   const std::vector<MessageBoxRecord>& Shown() const { return m_shown; }
 
  private:
-  friend struct MessageBoxCloserAccess;
   std::vector<MessageBoxRecord> m_shown;
 };
 

@@ -1,19 +1,13 @@
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
 
 #include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/test_hooks.h"
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/window.h"
 #include "platform/ui/wnd.h"
 
 namespace platform::ui {
 namespace test {
-
-struct MessageBoxCloserAccess {
-  static void Add(MessageBoxCloser& closer, MessageBoxRecord record) {
-    closer.m_shown.push_back(std::move(record));
-  }
-};
 
 QWidget* WidgetOf(const CWnd& wnd) {
   detail::Window* window = detail::Window::Of(wnd);
@@ -38,21 +32,23 @@ std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
 }
 
 MessageBoxCloser::MessageBoxCloser() {
-  detail::ActiveMessageBoxCloser() = this;
+  detail::MessageBoxHook() = [this](const std::string& text, const std::string& caption,
+                                    UINT type) {
+    m_shown.push_back({text, caption, type});
+    return true;
+  };
 }
 
 MessageBoxCloser::~MessageBoxCloser() {
-  if (detail::ActiveMessageBoxCloser() == this) {
-    detail::ActiveMessageBoxCloser() = nullptr;
-  }
+  detail::MessageBoxHook() = nullptr;
 }
 
 ModalDialogHook::ModalDialogHook(std::function<void(CDialog&)> action) {
-  detail::ModalHook() = std::move(action);
+  detail::ModalLoopHook() = std::move(action);
 }
 
 ModalDialogHook::~ModalDialogHook() {
-  detail::ModalHook() = nullptr;
+  detail::ModalLoopHook() = nullptr;
 }
 
 void EnsureUiStarted() {
@@ -60,24 +56,4 @@ void EnsureUiStarted() {
 }
 
 }  // namespace test
-
-namespace detail {
-
-std::function<void(CDialog&)>& ModalHook() {
-  static std::function<void(CDialog&)> hook;
-  return hook;
-}
-
-test::MessageBoxCloser*& ActiveMessageBoxCloser() {
-  static test::MessageBoxCloser* closer = nullptr;
-  return closer;
-}
-
-void RecordMessageBox(test::MessageBoxRecord record) {
-  if (test::MessageBoxCloser* closer = ActiveMessageBoxCloser()) {
-    test::MessageBoxCloserAccess::Add(*closer, std::move(record));
-  }
-}
-
-}  // namespace detail
 }  // namespace platform::ui
