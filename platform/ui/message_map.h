@@ -124,34 +124,31 @@ platform::ui::MessageEntry OnVScrollMessage(void (T::*handler)(UINT, UINT, CWnd*
           }};
 }
 
+namespace platform::ui::detail {
+// A row for `message` whose handler takes no parameters and whose result is 0.
 template <class T>
-platform::ui::MessageEntry OnDestroyMessage(void (T::*handler)()) {
-  return {WM_DESTROY, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
+platform::ui::MessageEntry OnPlainMessage(UINT message, void (T::*handler)()) {
+  return {message, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
             (static_cast<T&>(t).*handler)();
             return 0;
           }};
 }
+}  // namespace platform::ui::detail
+
+template <class T>
+platform::ui::MessageEntry OnDestroyMessage(void (T::*handler)()) {
+  return platform::ui::detail::OnPlainMessage(WM_DESTROY, handler);
+}
 
 template <class T>
 platform::ui::MessageEntry OnPaintMessage(void (T::*handler)()) {
-  return {WM_PAINT, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
-            (static_cast<T&>(t).*handler)();
-            return 0;
-          }};
+  return platform::ui::detail::OnPlainMessage(WM_PAINT, handler);
 }
 
 template <class T>
 platform::ui::MessageEntry OnQueryDragIconMessage(HCURSOR (T::*handler)()) {
   return {WM_QUERYDRAGICON, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
             return reinterpret_cast<LRESULT>((static_cast<T&>(t).*handler)());
-          }};
-}
-
-template <class T>
-platform::ui::MessageEntry OnCloseMessage(void (T::*handler)()) {
-  return {WM_CLOSE, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
-            (static_cast<T&>(t).*handler)();
-            return 0;
           }};
 }
 

@@ -101,9 +101,6 @@ void CWnd::OnDestroy() {
 void CWnd::OnPaint() {
   Default();
 }
-void CWnd::OnClose() {
-  Default();
-}
 HCURSOR CWnd::OnQueryDragIcon() {
   return GetIcon(TRUE);
 }
@@ -127,10 +124,6 @@ void CWnd::SetWindowText(LPCTSTR text) {
 
 void CWnd::GetWindowText(CString& text) const {
   text = CString(m_window != nullptr ? m_window->Text().toUtf8().toStdString() : std::string());
-}
-
-int CWnd::GetWindowTextLength() const {
-  return m_window != nullptr ? static_cast<int>(m_window->Text().toUtf8().size()) : 0;
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {
@@ -181,12 +174,6 @@ void CWnd::CheckDlgButton(int id, UINT check) {
   SendDlgItemMessage(id, BM_SETCHECK, check);
 }
 
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
-  for (int id = firstId; id <= lastId; ++id) {
-    CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
-  }
-}
-
 CWnd* CWnd::GetDlgItem(int id) const {
   if (m_window == nullptr || !m_window->IsDialog()) {
     return nullptr;
@@ -197,11 +184,6 @@ CWnd* CWnd::GetDlgItem(int id) const {
 
 int CWnd::GetDlgCtrlID() const {
   return m_window != nullptr ? m_window->id() : 0;
-}
-
-CWnd* CWnd::GetParent() const {
-  return m_window != nullptr && m_window->dialog() != nullptr ? m_window->dialog()->owner()
-                                                              : nullptr;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
@@ -219,42 +201,9 @@ BOOL CWnd::IsWindowEnabled() const {
   return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
 }
 
-BOOL CWnd::ShowWindow(int command) {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (widget == nullptr) {
-    return FALSE;
-  }
-  const BOOL wasVisible = widget->isHidden() ? FALSE : TRUE;
-  switch (command) {
-    case SW_HIDE:
-      widget->hide();
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-      widget->showMinimized();
-      break;
-    case SW_RESTORE:
-      widget->showNormal();
-      break;
-    default:
-      widget->show();
-      break;
-  }
-  return wasVisible;
-}
-
-BOOL CWnd::IsWindowVisible() const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  return widget != nullptr && widget->isVisible() ? TRUE : FALSE;
-}
-
 DWORD CWnd::GetStyle() const {
   return m_window != nullptr ? m_window->style() : 0;
 }
-DWORD CWnd::GetExStyle() const {
-  return m_window != nullptr ? m_window->exStyle() : 0;
-}
-
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   SendMessage(WM_SETFONT,
               reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
@@ -277,47 +226,6 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 HICON CWnd::GetIcon(BOOL bigIcon) const {
   return reinterpret_cast<HICON>(
       const_cast<CWnd*>(this)->SendMessage(WM_GETICON, bigIcon != 0 ? ICON_BIG : ICON_SMALL, 0));
-}
-
-void CWnd::SetFocus() {
-  if (QWidget* widget = WidgetOfWindow(m_window)) {
-    widget->setFocus(Qt::OtherFocusReason);
-  }
-}
-
-void CWnd::GetClientRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (rect == nullptr) {
-    return;
-  }
-  *rect =
-      RECT{0, 0, widget != nullptr ? widget->width() : 0, widget != nullptr ? widget->height() : 0};
-}
-
-void CWnd::GetWindowRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (rect == nullptr) {
-    return;
-  }
-  if (widget == nullptr) {
-    *rect = RECT{0, 0, 0, 0};
-    return;
-  }
-  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
-  *rect =
-      RECT{topLeft.x(), topLeft.y(), topLeft.x() + widget->width(), topLeft.y() + widget->height()};
-}
-
-void CWnd::ScreenToClient(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (rect == nullptr || widget == nullptr) {
-    return;
-  }
-  const QPoint origin = widget->mapFromGlobal(QPoint(0, 0));
-  rect->left += origin.x();
-  rect->right += origin.x();
-  rect->top += origin.y();
-  rect->bottom += origin.y();
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* /*timerProc*/) {

@@ -62,7 +62,6 @@ class CWnd : public CCmdTarget {
   // --- Text, numbers, check marks -------------------------------------------------------------
   void SetWindowText(LPCTSTR text);
   void GetWindowText(CString& text) const;
-  int GetWindowTextLength() const;
   void SetDlgItemText(int id, LPCTSTR text);
   int GetDlgItemText(int id, CString& text) const;  // returns the length
   // Reads control `id`'s text as a decimal integer: optional blanks, an optional minus sign when
@@ -75,29 +74,18 @@ class CWnd : public CCmdTarget {
   // BST_CHECKED (1) or BST_UNCHECKED (0); 0 for a control that is not a check box or radio.
   UINT IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, UINT check);
-  // Checks `checkId` and clears the other radio buttons from `firstId` to `lastId`.
-  void CheckRadioButton(int firstId, int lastId, int checkId);
 
   // --- Controls, state, look ------------------------------------------------------------------
   CWnd* GetDlgItem(int id) const;  // nullptr if the window has no control `id`
   int GetDlgCtrlID() const;        // the control's identifier; 0 for a dialog
-  CWnd* GetParent() const;
   // Enables or disables the window; returns nonzero if it was disabled before.
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  BOOL ShowWindow(int command);  // returns nonzero if it was visible before
-  BOOL IsWindowVisible() const;
   DWORD GetStyle() const;
-  DWORD GetExStyle() const;
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;  // the font given with SetFont, or nullptr for the dialog's own
   HICON SetIcon(HICON icon, BOOL bigIcon);  // returns the icon it had
   HICON GetIcon(BOOL bigIcon) const;
-  void SetFocus();
-  // Client rectangle in pixels (left and top 0); window rectangle in screen pixels.
-  void GetClientRect(LPRECT rect) const;
-  void GetWindowRect(LPRECT rect) const;
-  void ScreenToClient(LPRECT rect) const;
 
   // --- Timers ---------------------------------------------------------------------------------
   // Starts (or restarts) window timer `id`: WM_TIMER with wParam `id` every `elapseMs` ms until
@@ -119,7 +107,6 @@ class CWnd : public CCmdTarget {
   // --- Default handlers, for the tables of derived classes ------------------------------------
   void OnDestroy();           // the base destroy handling
   void OnPaint();             // the default painting
-  void OnClose();             // the default close: a dialog's IDCANCEL
   HCURSOR OnQueryDragIcon();  // the window's big icon
   // The default handling of the message now being handled.
   LRESULT Default();
