@@ -48,6 +48,7 @@
 #include "percentiles.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/test_seam.h"
+#include "tests/support/run_until.h"
 
 namespace {
 
@@ -301,19 +302,6 @@ class LogWatcher {
   std::thread m_thread;
 };
 
-// Handles events until `done()` holds or `timeout` has passed; returns whether it held. Only for
-// setting up: it sleeps between rounds, so it must not be the loop that delivers the alarms.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    QTest::qWait(5);
-  }
-  return true;
-}
-
 // The user's steps, on the running dialog's real widgets.
 class User {
  public:
@@ -344,14 +332,14 @@ class User {
       return false;
     }
     edit->setFocus();
-    if (!WaitUntil([&] { return edit->hasFocus(); })) {
+    if (!testing_support::RunUntil([&] { return edit->hasFocus(); })) {
       return false;
     }
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, QString::fromStdString(text));
     abort->setFocus();
-    return WaitUntil([&] { return abort->hasFocus(); });
+    return testing_support::RunUntil([&] { return abort->hasFocus(); });
   }
   // Picks the date in the calendar and the time of day in the time picker.
   bool Pick(const SYSTEMTIME& st) {

@@ -1,10 +1,10 @@
 // Helpers for the demo dialog's tests: the dialog built on Qt's offscreen platform, a scratch
-// working directory for the alarm log, a beep counter, and waits for events with a bound.
+// working directory for the alarm log, a beep counter, and input as a person gives it.
 //
 //   class MyTest : public app_test::DemoDialogTest {};
 //   TEST_F(MyTest, Fires) {
 //     Click(IDC_SET_ALARM);
-//     EXPECT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
+//     EXPECT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
 //   }
 #pragma once
 
@@ -31,23 +31,14 @@
 #include "app/resource.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/test_seam.h"
+#include "tests/support/run_until.h"
 
 namespace app_test {
 
 using namespace std::chrono_literals;
 
-// Handles events until `done()` holds or `timeout` has passed; returns whether it held.
-inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    QTest::qWait(5);
-  }
-  return true;
-}
+using testing_support::LetTheLoopTurn;
+using testing_support::RunUntil;
 
 // Makes a fresh temporary directory the working directory for its lifetime, then restores the
 // old one and removes the directory.
@@ -214,7 +205,7 @@ class DemoDialogTest : public ::testing::Test {
     auto* edit = qobject_cast<QLineEdit*>(Control(id));
     ASSERT_NE(edit, nullptr) << "control " << id;
     edit->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
@@ -223,7 +214,7 @@ class DemoDialogTest : public ::testing::Test {
   void MoveFocusAway() {
     QWidget* abort = Control(IDC_ABORT);
     abort->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return abort->hasFocus(); }));
+    ASSERT_TRUE(RunUntil([&] { return abort->hasFocus(); }));
   }
   // Types into an edit and moves the focus away, so that its kill-focus handler runs.
   void Enter(int id, const QString& text) {

@@ -13,8 +13,8 @@ namespace {
 using app_test::DemoDialogTest;
 using app_test::LogLines;
 using app_test::ReadLog;
+using app_test::RunUntil;
 using app_test::Time;
-using app_test::WaitUntil;
 using namespace std::chrono_literals;
 
 constexpr char kInvalidRepeatText[] =
@@ -39,7 +39,7 @@ class LogTest : public CommandsTest {
 
 TEST_F(LogTest, WritesOneLineOf39BytesPerNotification) {
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   EXPECT_EQ(ReadLog(), "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
   EXPECT_EQ(ReadLog().size(), 39U);
   ASSERT_EQ(m_beeps.Calls().size(), 1U);
@@ -50,7 +50,7 @@ TEST_F(LogTest, WritesOneLineOf39BytesPerNotification) {
 TEST_F(LogTest, TwoAlarmsInOneSecondWriteTwoIdenticalLines) {
   Notify();
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 2; }));
   EXPECT_EQ(ReadLog(),
             "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n"
             "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
@@ -62,7 +62,7 @@ TEST_F(LogTest, NamesEveryWeekday) {
   for (int day = 0; day < 7; ++day) {
     m_clock.Set(app_test::Ticks(Time(2024, 5, static_cast<WORD>(5 + day), 23, 59, 59)));
     Notify();
-    ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == day + 1; }));
+    ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == day + 1; }));
   }
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 7U);
@@ -80,7 +80,7 @@ TEST_F(LogTest, KeepsExistingContent) {
     old << "earlier line\r\n";
   }
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   EXPECT_EQ(ReadLog(), "earlier line\r\nTUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
 }
 
@@ -142,7 +142,7 @@ TEST_P(UnwritableLogTest, IsSkippedInSilence) {
     UnprivilegedGuard unprivileged;
     ASSERT_TRUE(unprivileged.Holds()) << "cannot leave root to test a read-only file";
     Notify();
-    ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   }
   EXPECT_EQ(Text(IDC_COUNT), "1");
   EXPECT_TRUE(boxes.Shown().empty());
@@ -174,7 +174,7 @@ TEST(LogToFileTest, CutsTextAt1023Bytes) {
 // --- Commands and display ------------------------------------------------------------------
 
 TEST_F(CommandsTest, BeforeAnyArmingShowsNotArmedAndTickTimeZero) {
-  ASSERT_TRUE(WaitUntil([&] { return !Text(IDC_TIME).empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !Text(IDC_TIME).empty(); }));
   EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
   EXPECT_EQ(Text(IDC_NEXT_ALARM), "01/01/1601 00:00:00");
   EXPECT_EQ(m_dlg.m_strStatus.str(), "Not Armed");
@@ -186,7 +186,7 @@ TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
   platform::ui::test::EnsureUiStarted();
   CDemoDlg dlg;
   ASSERT_TRUE(dlg.Create(IDD_DEMO_DIALOG));
-  EXPECT_TRUE(WaitUntil([&] { return dlg.m_strTime == "07:05:09"; }));
+  EXPECT_TRUE(RunUntil([&] { return dlg.m_strTime == "07:05:09"; }));
   CString shown;
   dlg.GetDlgItemText(IDC_TIME, shown);
   EXPECT_EQ(shown.str(), "07:05:09");
@@ -196,8 +196,8 @@ TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
 TEST_F(CommandsTest, SetAlarmInThePastFiresAtOnceAndReenablesTheControls) {
   PickAlarm(Time(2020, 1, 15, 9, 30, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
   EXPECT_EQ(LogLines().size(), 1U);
   EXPECT_TRUE(Enabled(IDC_REPEAT_OFF));
   EXPECT_TRUE(Enabled(IDC_ALARM_DATE));
@@ -209,14 +209,14 @@ TEST_F(CommandsTest, StatusFollowsTheAlarmFromArmedToNotArmed) {
   testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
   PickAlarm(Time(2024, 5, 7, 14, 5, 11));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
   EXPECT_EQ(Text(IDC_NEXT_ALARM), "05/07/2024 14:05:11");
   EXPECT_FALSE(Enabled(IDC_SET_ALARM));
   EXPECT_EQ(m_beeps.Count(), 0);
 
   clock.Set(app_test::Ticks(Time(2024, 5, 7, 14, 5, 11, 500)));
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
   EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:11\t*** Alarm ***"});
 }
 
@@ -227,7 +227,7 @@ TEST_F(CommandsTest, SetAlarmTakesThePickersSecondsAndMillisecondZero) {
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()),
             app_test::Ticks(Time(2099, 3, 2, 7, 30, 15, 0)));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "03/02/2099 07:30:15"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "03/02/2099 07:30:15"; }));
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
 }
 
@@ -266,7 +266,7 @@ TEST_F(CommandsTest, AbortDisarmsAndReenables) {
   Click(IDC_ABORT);
   EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
   EXPECT_EQ(m_beeps.Count(), 0);
 }
 
@@ -298,10 +298,10 @@ TEST_F(CommandsTest, ControlsComeBackWithinATickWhenTheAlarmDisarmsBehindTheirBa
   PickAlarm(Time(2024, 5, 7, 15, 0, 0));
   Click(IDC_SET_ALARM);
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   ASSERT_FALSE(Enabled(IDC_SET_ALARM));
   m_dlg.m_Alarm.Abort();
-  EXPECT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_REPEAT_OFF); }, 2s));
+  EXPECT_TRUE(RunUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_REPEAT_OFF); }, 2s));
   EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
 }
 
@@ -309,7 +309,7 @@ TEST_F(CommandsTest, NotificationAfterTheWindowIsGoneIsNeverHandled) {
   const HWND hwnd = m_dlg.GetSafeHwnd();
   m_dlg.DestroyWindow();
   EXPECT_FALSE(::PostMessage(hwnd, WM_ALARM_NOTIFY, reinterpret_cast<WPARAM>(&m_dlg.m_Alarm), 0));
-  QTest::qWait(50);
+  ASSERT_TRUE(app_test::LetTheLoopTurn(10));
   EXPECT_EQ(m_beeps.Count(), 0);
   EXPECT_TRUE(ReadLog().empty());
 }
@@ -334,7 +334,7 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheBeeps) {
   PickAlarm(start);
   Click(IDC_SET_ALARM);
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
-  ASSERT_TRUE(WaitUntil([&] { return m_slowBeeps.Count() >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return m_slowBeeps.Count() >= 3; }));
 
   // The user's click waits in the event queue behind the flood, as a real click does.
   QWidget* abort = Control(IDC_ABORT);
@@ -344,7 +344,7 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheBeeps) {
   QCoreApplication::postEvent(abort, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(centre),
                                                      abort->mapToGlobal(QPointF(centre)),
                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  ASSERT_TRUE(WaitUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 10s));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 10s));
   const auto handled = std::chrono::steady_clock::now() - clicked;
   EXPECT_LT(handled, 2s) << "the click waited behind the flood";
 
@@ -353,11 +353,11 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheBeeps) {
   const std::size_t lines = LogLines().size();
   const int beeps = m_slowBeeps.Count();
   EXPECT_GE(static_cast<int>(lines), beeps);
-  ASSERT_TRUE(WaitUntil([&] { return !m_dlg.m_bSkipBeeps; }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 30s));
   const std::size_t fenced = LogLines().size();
   EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
   EXPECT_EQ(m_slowBeeps.Count(), beeps);
-  QTest::qWait(200);
+  ASSERT_TRUE(app_test::LetTheLoopTurn(10));
   EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 using app_test::DemoDialogTest;
-using app_test::WaitUntil;
+using app_test::RunUntil;
 
 // nullptr as a name: the control is named by the text it shows now.
 constexpr const char* kShownText = nullptr;
@@ -132,7 +132,7 @@ class ControlTableTest : public DemoDialogTest {
 
 TEST_F(ControlTableTest, EveryControlTakesTheMouseAndTellsAScreenReaderWhatItIs) {
   // The display texts carry their first tick's words, so their names are not empty.
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
   CheckEveryControl("at start-up");
 
   // Another rule, a weekday and another end condition, chosen with the mouse: the enabling and

@@ -18,7 +18,7 @@
 namespace {
 
 using app_test::DemoDialogTest;
-using app_test::WaitUntil;
+using app_test::RunUntil;
 
 class StartUpTest : public DemoDialogTest {};
 
@@ -112,7 +112,7 @@ TEST(DisplayTest, TextsAreEmptyUntilTheFirstTick) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().isEmpty()) << "display " << id;
   }
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(RunUntil([&] {
     CString text;
     dlg.GetDlgItemText(IDC_STATUS, text);
     return text == "Not Armed";
@@ -403,7 +403,7 @@ TEST_F(TemplateTest, EveryControlHasAnAccessibleName) {
   }
 
   // The display texts are named by what they show and described by what they are.
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
   const struct {
     int id;
     const char* description;

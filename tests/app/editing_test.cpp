@@ -13,9 +13,9 @@ namespace {
 
 using app_test::DemoDialogTest;
 using app_test::LogLines;
+using app_test::RunUntil;
 using app_test::Ticks;
 using app_test::Time;
-using app_test::WaitUntil;
 using namespace std::chrono_literals;
 
 class EditingTest : public DemoDialogTest {
@@ -281,8 +281,8 @@ TEST_F(EditingTest, IntervalSeriesWritesThreeLinesASecondApartThenReenables) {
   Click(IDC_SET_ALARM);
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
 
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 3; }, 15s));
-  ASSERT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_SECONDS); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 3; }, 15s));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_SECONDS); }, 5s));
   EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(LogLines().size(), 3U);
   const auto calls = m_beeps.Calls();
@@ -306,8 +306,8 @@ TEST_F(SeriesTest, WeekdaySeriesShowsTheNextMatchingDay) {
   Click(IDC_MON);
   PickAlarm(Time(2024, 5, 7, 8, 0, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/13/2024 08:00:00"; }))
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "05/13/2024 08:00:00"; }))
       << Text(IDC_NEXT_ALARM);
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
   EXPECT_EQ(LogLines().size(), 1U);
@@ -319,8 +319,8 @@ TEST_F(SeriesTest, DayOfMonthSeriesShowsTheNextMatchingDay) {
   Enter(IDC_DAY_OF_MONTH, "20");
   PickAlarm(Time(2024, 5, 6, 8, 0, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return m_beeps.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/20/2024 08:00:00"; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "05/20/2024 08:00:00"; }));
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
 }
 

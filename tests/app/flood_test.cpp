@@ -94,9 +94,9 @@ class FloodTest : public DemoDialogTest {
 
 TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
   ArmFlood();
-  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return Beeps() >= 3; }));
   const long before = testing_support::ResidentKb();
-  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
   const long after = testing_support::ResidentKb();
   EXPECT_LT(after - before, kMemoryGrowthLimitKb)
       << "resident size grew from " << before << " kB to " << after << " kB";
@@ -127,7 +127,7 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
         },
         Qt::QueuedConnection);
   });
-  ASSERT_TRUE(WaitUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
   EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_LE(beeps_when_handled - beeps_at_click, 2) << "the click waited behind the flood";
   EXPECT_LT(waited, 2s);
@@ -135,10 +135,10 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   // Each handled notification wrote its own line and sounded its own beep; after the click,
   // whatever was still queued writes its line without a beep, up to the fence behind it.
   EXPECT_EQ(lines_when_handled.load(), static_cast<std::size_t>(beeps_when_handled.load()));
-  ASSERT_TRUE(WaitUntil([&] { return !m_dlg.m_bSkipBeeps; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 60s));
   const std::size_t fenced = LogLines().size();
   EXPECT_LE(fenced - lines_when_handled.load(), platform::ui::kPostedMessageLimit);
-  QTest::qWait(200);
+  ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_EQ(Beeps(), beeps_when_handled.load());
 }

@@ -55,7 +55,7 @@ class InputTest : public DemoDialogTest {
   void ClickFirstField(int id) {
     QWidget* picker = Control(id);
     ClickAt(id, QPoint(4, picker->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([picker] { return picker->hasFocus(); }, 5000));
+    ASSERT_TRUE(RunUntil([picker] { return picker->hasFocus(); }, 5s));
   }
 
   testing_support::FrozenClock m_clock{kNow};
@@ -157,9 +157,9 @@ TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   // The drop-down arrow is at the picker's right end.
   ClickAt(IDC_UNTIL_DATE, QPoint(picker->width() - 4, picker->height() / 2));
   QCalendarWidget* calendar = picker->calendarWidget();
-  ASSERT_TRUE(QTest::qWaitFor([calendar] { return calendar->window()->isVisible(); }, 5000));
+  ASSERT_TRUE(RunUntil([calendar] { return calendar->window()->isVisible(); }, 5s));
   ClickDay(calendar, 15);
-  ASSERT_TRUE(QTest::qWaitFor([calendar] { return !calendar->window()->isVisible(); }, 5000));
+  ASSERT_TRUE(RunUntil([calendar] { return !calendar->window()->isVisible(); }, 5s));
   EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2024-05-15");
 }
 
@@ -242,7 +242,7 @@ TEST_F(InputTest, ArrowKeysDoNotLeaveAControlThatIsAGroupOfItsOwn) {
   for (const int id : {IDC_SUN, IDC_WED, IDC_SAT, IDC_SET_ALARM, IDC_ABORT, IDC_SET_TODAY}) {
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
       Control(id)->setFocus(Qt::TabFocusReason);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return Control(id)->hasFocus(); }, 5000));
+      ASSERT_TRUE(RunUntil([&] { return Control(id)->hasFocus(); }, 5s));
       Key(key);
       EXPECT_EQ(QApplication::focusWidget(), Control(id)) << "control " << id << ", key " << key;
     }
@@ -283,7 +283,7 @@ TEST_F(InputTest, ReturnInAnEditArmsWithTheTypedValue) {
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   // Fired at -65, -35 and -5 seconds; next at +25.
   ASSERT_TRUE(
-      WaitUntil([&] { return Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()); }));
+      RunUntil([&] { return Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()); }));
   EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 14:05:34");
 }
 
@@ -331,7 +331,7 @@ TEST_F(InputTest, AbortKeepsTheLineOfANotificationAlreadyQueued) {
       << "the alarm never fired";
   ClickAt(IDC_ABORT);
   ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
-  ASSERT_TRUE(WaitUntil([&] { return !m_dlg.m_bSkipBeeps; }));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }));
   EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:09\t*** Alarm ***"});
   EXPECT_EQ(m_beeps.Count(), 0);
 }
