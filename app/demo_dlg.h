@@ -68,10 +68,11 @@ class CDemoDlg : public CDialog {
   // The armed state that the last RefreshControls found. The display tick refreshes the controls
   // when the alarm's state has changed since, so that the end of a series always re-enables them.
   BOOL m_bControlsArmed = FALSE;
-  // After an "ABORT" that stopped an alarm, notifications still queued from it are dropped until
-  // the fence posted behind them comes through. `m_bFencePosted` is 0 while the queue was too
-  // full to take the fence; the next dropped notification makes room and posts it.
-  BOOL m_bDropNotifications = FALSE;
+  // After an "ABORT" that stopped an alarm, notifications still queued from it write their log
+  // lines but neither beep nor refresh, until the fence posted behind them comes through.
+  // `m_bFencePosted` is 0 while the queue was too full to take the fence; the next such
+  // notification makes room and posts it.
+  BOOL m_bSkipBeeps = FALSE;
   BOOL m_bFencePosted = FALSE;
 
  protected:

@@ -57,7 +57,7 @@ void CDemoDlg::OnAbort() {
   if (m_Alarm.Abort()) {
     // The worker has ended, so every notification it posted is already queued: a fence posted now
     // comes after the last of them.
-    m_bDropNotifications = TRUE;
+    m_bSkipBeeps = TRUE;
     m_bFencePosted = PostMessage(WM_ALARM_NOTIFY, 0, 0);
   }
   RefreshControls();
@@ -97,21 +97,23 @@ void CDemoDlg::OnTimer(UINT_PTR /*nIDEvent*/) {
 LRESULT CDemoDlg::OnAlarmNotify(WPARAM wParam, LPARAM /*lParam*/) {
   // A real notification names the alarm object in wParam; the fence of OnAbort names none.
   if (wParam == 0) {
-    m_bDropNotifications = FALSE;
-    return 0;
-  }
-  if (m_bDropNotifications) {
-    if (!m_bFencePosted) {
-      m_bFencePosted = PostMessage(WM_ALARM_NOTIFY, 0, 0);
-    }
+    m_bSkipBeeps = FALSE;
     return 0;
   }
 
+  // Every alarm that fired leaves its line, even one aborted while its notification was queued.
   SYSTEMTIME stNow{};
   GetLocalTime(&stNow);
   LogToFile("%s %02d/%02d/%04d %02d:%02d:%02d\t*** Alarm ***\r\n",
             kWeekdayNames[stNow.wDayOfWeek % 7], stNow.wMonth, stNow.wDay, stNow.wYear, stNow.wHour,
             stNow.wMinute, stNow.wSecond);
+  if (m_bSkipBeeps) {
+    // Queued before the ABORT: thousands of these would otherwise beep on for minutes.
+    if (!m_bFencePosted) {
+      m_bFencePosted = PostMessage(WM_ALARM_NOTIFY, 0, 0);
+    }
+    return 0;
+  }
   Beep(kBeepFrequency, kBeepDurationMs);
   RefreshControls();
   return 0;

@@ -47,7 +47,8 @@
 #include "app/resource.h"
 #include "percentiles.h"
 #include "platform/sound/beep.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
+#include "tests/support/run_until.h"
 
 namespace {
 
@@ -167,31 +168,31 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 // one and removes the directory.
 class ScratchDirectory {
  public:
-  ScratchDirectory() : old_(std::filesystem::current_path()) {
+  ScratchDirectory() : m_old(std::filesystem::current_path()) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "wakeminder-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-      std::filesystem::current_path(path_);
+      m_path = pattern;
+      std::filesystem::current_path(m_path);
     }
   }
   ~ScratchDirectory() {
-    if (path_.empty()) {
+    if (m_path.empty()) {
       return;
     }
     std::error_code error;
-    std::filesystem::current_path(old_, error);
-    std::filesystem::remove_all(path_, error);
+    std::filesystem::current_path(m_old, error);
+    std::filesystem::remove_all(m_path, error);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
   // Empty when no directory could be made.
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return m_path; }
 
  private:
-  std::filesystem::path old_;
-  std::filesystem::path path_;
+  std::filesystem::path m_old;
+  std::filesystem::path m_path;
 };
 
 // Puts a beep sink in place for its lifetime: a no-op, or one that sleeps for the tone's duration.
@@ -215,52 +216,52 @@ class BeepSinkGuard {
 // dialog `hwnd` by posting WM_CLOSE, as the close box does.
 //
 // Threads: construct, Stop and read Seen on one thread; the watch runs on a thread of its own,
-// which alone writes `seen_` until Stop has joined it.
+// which alone writes `m_seen` until Stop has joined it.
 class LogWatcher {
  public:
   LogWatcher(std::size_t expected, std::int64_t deadline_ns, HWND hwnd)
-      : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)),
-        expected_(expected),
-        deadline_ns_(deadline_ns),
-        hwnd_(hwnd) {
+      : m_fd(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)),
+        m_expected(expected),
+        m_deadlineNs(deadline_ns),
+        m_hwnd(hwnd) {
     // The directory, not the file: the first line creates the file, and its write counts too.
-    if (fd_ < 0 || inotify_add_watch(fd_, ".", IN_MODIFY) < 0) {
+    if (m_fd < 0 || inotify_add_watch(m_fd, ".", IN_MODIFY) < 0) {
       return;
     }
-    seen_.reserve(expected_);
-    thread_ = std::thread([this] { Run(); });
+    m_seen.reserve(m_expected);
+    m_thread = std::thread([this] { Run(); });
   }
   ~LogWatcher() {
     Stop();
-    if (fd_ >= 0) {
-      ::close(fd_);
+    if (m_fd >= 0) {
+      ::close(m_fd);
     }
   }
   LogWatcher(const LogWatcher&) = delete;
   LogWatcher& operator=(const LogWatcher&) = delete;
 
   // Whether the watch is running (it could be set up).
-  bool Started() const { return thread_.joinable(); }
+  bool Started() const { return m_thread.joinable(); }
   // Ends the watch and joins its thread; idempotent.
   void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) {
-      thread_.join();
+    m_stop = true;
+    if (m_thread.joinable()) {
+      m_thread.join();
     }
   }
   // For line k, the real time in ns at which it was seen. Only after Stop.
-  const std::vector<std::int64_t>& Seen() const { return seen_; }
+  const std::vector<std::int64_t>& Seen() const { return m_seen; }
 
  private:
   void Run() {
     alignas(inotify_event) char buffer[4096];
-    while (!stop_) {
-      pollfd entry{fd_, POLLIN, 0};
+    while (!m_stop) {
+      pollfd entry{m_fd, POLLIN, 0};
       // Short, so that Stop and the deadline are noticed; an event wakes the poll at once.
       if (::poll(&entry, 1, 50) > 0) {
         bool logChanged = false;
         ssize_t got = 0;
-        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
           for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             logChanged |= event->len > 0 && std::strcmp(event->name, kLogName) == 0;
@@ -271,8 +272,8 @@ class LogWatcher {
           NoteLines();
         }
       }
-      if (seen_.size() >= expected_ || RealNowNs() > deadline_ns_) {
-        ::PostMessage(hwnd_, WM_CLOSE, 0, 0);
+      if (m_seen.size() >= m_expected || RealNowNs() > m_deadlineNs) {
+        ::PostMessage(m_hwnd, WM_CLOSE, 0, 0);
         return;
       }
     }
@@ -287,40 +288,27 @@ class LogWatcher {
     }
     const std::int64_t now = RealNowNs();
     const auto lines = static_cast<std::size_t>(status.st_size / kLineBytes);
-    while (seen_.size() < lines) {
-      seen_.push_back(now);
+    while (m_seen.size() < lines) {
+      m_seen.push_back(now);
     }
   }
 
-  const int fd_;
-  const std::size_t expected_;
-  const std::int64_t deadline_ns_;
-  const HWND hwnd_;
-  std::atomic<bool> stop_{false};
-  std::vector<std::int64_t> seen_;  // written by the watch thread only, read after the join
-  std::thread thread_;
+  const int m_fd;
+  const std::size_t m_expected;
+  const std::int64_t m_deadlineNs;
+  const HWND m_hwnd;
+  std::atomic<bool> m_stop{false};
+  std::vector<std::int64_t> m_seen;  // written by the watch thread only, read after the join
+  std::thread m_thread;
 };
-
-// Handles events until `done()` holds or `timeout` has passed; returns whether it held. Only for
-// setting up: it sleeps between rounds, so it must not be the loop that delivers the alarms.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // The user's steps, on the running dialog's real widgets.
 class User {
  public:
-  explicit User(CDemoDlg& dlg) : dlg_(dlg) {}
+  explicit User(CDemoDlg& dlg) : m_dlg(dlg) {}
 
   bool ActivateWindow() {
-    QWidget* window = platform::ui::test::WidgetOf(dlg_);
+    QWidget* window = platform::ui::test::WidgetOf(m_dlg);
     if (window == nullptr) {
       return false;
     }
@@ -328,7 +316,7 @@ class User {
     return QTest::qWaitForWindowActive(window);
   }
   bool Click(int id) {
-    auto* button = qobject_cast<QAbstractButton*>(platform::ui::test::ControlWidget(dlg_, id));
+    auto* button = qobject_cast<QAbstractButton*>(platform::ui::test::ControlWidget(m_dlg, id));
     if (button == nullptr) {
       return false;
     }
@@ -338,28 +326,28 @@ class User {
   // Types `text` into an edit in place of its content, then moves the focus to "ABORT" so that
   // the edit's kill-focus handler reads it.
   bool Enter(int id, const std::string& text) {
-    auto* edit = qobject_cast<QLineEdit*>(platform::ui::test::ControlWidget(dlg_, id));
-    QWidget* abort = platform::ui::test::ControlWidget(dlg_, IDC_ABORT);
+    auto* edit = qobject_cast<QLineEdit*>(platform::ui::test::ControlWidget(m_dlg, id));
+    QWidget* abort = platform::ui::test::ControlWidget(m_dlg, IDC_ABORT);
     if (edit == nullptr || abort == nullptr) {
       return false;
     }
     edit->setFocus();
-    if (!WaitUntil([&] { return edit->hasFocus(); })) {
+    if (!testing_support::RunUntil([&] { return edit->hasFocus(); })) {
       return false;
     }
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, QString::fromStdString(text));
     abort->setFocus();
-    return WaitUntil([&] { return abort->hasFocus(); });
+    return testing_support::RunUntil([&] { return abort->hasFocus(); });
   }
   // Picks the date in the calendar and the time of day in the time picker.
   bool Pick(const SYSTEMTIME& st) {
-    return dlg_.m_ctlAlarmDate.SetCurSel(&st) && dlg_.m_ctlAlarmTime.SetTime(&st);
+    return m_dlg.m_ctlAlarmDate.SetCurSel(&st) && m_dlg.m_ctlAlarmTime.SetTime(&st);
   }
 
  private:
-  CDemoDlg& dlg_;
+  CDemoDlg& m_dlg;
 };
 
 // What the run inside the dialog produced.

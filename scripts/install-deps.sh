@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libasound2-dev
   xvfb xauth x11-apps imagemagick
+  xdotool at-spi2-core dbus gir1.2-atspi-2.0 python3-gi
   dpkg-dev file
   devscripts
 )

@@ -11,34 +11,21 @@ out=${1:-docs/screenshot.png}
 case "$out" in /*) ;; *) out=$root/$out ;; esac
 mkdir -p "$(dirname "$out")"
 
-build_dir=${WAKEMINDER_BUILD_DIR:-build/release}
-if [ "$build_dir" = build/release ]; then
-  cmake --preset release >/dev/null
-else
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build_dir" --target wakeminder >/dev/null
-program=$(cd "$build_dir/app" && pwd)/wakeminder
+source scripts/lib/program.sh
+program=$(build_program "${WAKEMINDER_BUILD_DIR:-build/release}")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-export WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$out
+export WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$out WAKEMINDER_LIB=$root/scripts/lib/program.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  source "$WAKEMINDER_LIB"
   "$WAKEMINDER_PROGRAM" &
   pid=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk "/CWakeminder Demo App/ {print \$1; exit}")
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
   status=1
-  if [ -n "$window" ]; then
+  if window=$(wait_for_window $pid); then
     sleep 1  # the first display ticks fill in the time and status texts
     import -window "$window" "$WAKEMINDER_SHOT" && status=0
-  else
-    echo "The dialog did not appear." >&2
   fi
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null

@@ -30,11 +30,7 @@
 #include "platform/ui/wnd.h"
 
 class CStatic : public CWnd {};
-class CButton : public CWnd {
- public:
-  int GetCheck() const;  // BST_CHECKED or BST_UNCHECKED
-  void SetCheck(int check);
-};
+class CButton : public CWnd {};
 class CEdit : public CWnd {};
 class CScrollBar : public CWnd {};
 
@@ -63,12 +59,6 @@ class CMonthCalCtrl : public CWnd {
 
 class CSpinButtonCtrl : public CWnd {
  public:
-  void SetRange(short lower, short upper);
-  void SetRange32(int lower, int upper);
   void GetRange32(int& lower, int& upper) const;
-  // Sets the position (clamped into the range) and writes it into the buddy; returns the old one.
-  int SetPos(int pos);
-  // The buddy's number when it reads as one within the range, else the last position.
-  int GetPos() const;
   CWnd* GetBuddy() const;
 };

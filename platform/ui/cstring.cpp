@@ -3,20 +3,20 @@
 #include <cstdarg>
 #include <cstdio>
 
-CString::CString(LPCTSTR text) : text_(text != nullptr ? text : "") {}
+CString::CString(LPCTSTR text) : m_text(text != nullptr ? text : "") {}
 
 CString& CString::operator=(LPCTSTR text) {
-  text_ = text != nullptr ? text : "";
+  m_text = text != nullptr ? text : "";
   return *this;
 }
 
 CString& CString::operator+=(const CString& other) {
-  text_ += other.text_;
+  m_text += other.m_text;
   return *this;
 }
 
 void CString::Format(LPCTSTR format, ...) {
-  text_.clear();
+  m_text.clear();
   if (format == nullptr) {
     return;
   }
@@ -31,7 +31,7 @@ void CString::Format(LPCTSTR format, ...) {
     std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     buffer.resize(static_cast<std::size_t>(length));
-    text_ = std::move(buffer);
+    m_text = std::move(buffer);
   }
   va_end(args);
 }

@@ -11,7 +11,7 @@
 using platform::ui::detail::DialogWindow;
 using platform::ui::detail::Window;
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
 CDialog::~CDialog() {
   DestroyWindow();
@@ -27,7 +27,7 @@ const platform::ui::MessageTable* CDialog::GetThisMessageMap() {
 
 BOOL CDialog::Build(UINT templateId, bool modal) {
   platform::ui::detail::EnsureUiStarted();
-  if (window_ != nullptr) {
+  if (m_window != nullptr) {
     return FALSE;
   }
   const platform::ui::DialogTemplate* dialogTemplate =
@@ -35,41 +35,41 @@ BOOL CDialog::Build(UINT templateId, bool modal) {
   if (dialogTemplate == nullptr) {
     return FALSE;
   }
-  Window* parentWindow = parent_ != nullptr ? Window::Of(*parent_) : nullptr;
+  Window* parentWindow = m_parent != nullptr ? Window::Of(*m_parent) : nullptr;
   std::unique_ptr<DialogWindow> window = DialogWindow::Build(
       *this, *dialogTemplate, parentWindow != nullptr ? parentWindow->widget() : nullptr);
   if (window == nullptr) {
     return FALSE;
   }
-  DialogWindow* const built = window.release();  // owned through window_ from now on
-  ended_ = false;
-  result_ = 0;
-  if (SendMessage(WM_INITDIALOG) != 0 && window_ == built) {
+  DialogWindow* const built = window.release();  // owned through m_window from now on
+  m_ended = false;
+  m_result = 0;
+  if (SendMessage(WM_INITDIALOG) != 0 && m_window == built) {
     built->FocusFirstTabStop();
   }
-  if (!modal && window_ == built && !ended_ && (dialogTemplate->style & WS_VISIBLE) != 0) {
+  if (!modal && m_window == built && !m_ended && (dialogTemplate->style & WS_VISIBLE) != 0) {
     built->widget()->show();
   }
   return TRUE;
 }
 
 INT_PTR CDialog::DoModal() {
-  if (!Build(templateId_, true)) {
+  if (!Build(m_templateId, true)) {
     return -1;
   }
-  if (!ended_ && window_ != nullptr) {
-    static_cast<DialogWindow*>(window_)->RunModal();
+  if (!m_ended && m_window != nullptr) {
+    static_cast<DialogWindow*>(m_window)->RunModal();
   }
   DestroyWindow();
-  return result_;
+  return m_result;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-  if (window_ != nullptr) {
+  if (m_window != nullptr) {
     return FALSE;
   }
-  templateId_ = templateId;
-  parent_ = parent;
+  m_templateId = templateId;
+  m_parent = parent;
   return Build(templateId, false);
 }
 
@@ -90,24 +90,24 @@ void CDialog::OnCancel() {
 }
 
 void CDialog::EndDialog(int result) {
-  result_ = result;
-  ended_ = true;
-  if (window_ != nullptr) {
-    static_cast<DialogWindow*>(window_)->End(result);
+  m_result = result;
+  m_ended = true;
+  if (m_window != nullptr) {
+    static_cast<DialogWindow*>(m_window)->End(result);
   }
 }
 
 void CDialog::MapDialogRect(LPRECT rect) const {
-  if (window_ != nullptr && rect != nullptr) {
-    static_cast<const DialogWindow*>(window_)->MapDialogRect(*rect);
+  if (m_window != nullptr && rect != nullptr) {
+    static_cast<const DialogWindow*>(m_window)->MapDialogRect(*rect);
   }
 }
 
 BOOL CDialog::DestroyWindow() {
-  if (window_ == nullptr) {
+  if (m_window == nullptr) {
     return FALSE;
   }
-  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
   // The main window's end ends the application's own loop, if one runs.
   if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
     app->m_pMainWnd = nullptr;

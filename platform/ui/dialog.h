@@ -64,10 +64,10 @@ class CDialog : public CWnd {
   friend class platform::ui::detail::DialogWindow;
   BOOL Build(UINT templateId, bool modal);
 
-  UINT templateId_;
-  CWnd* parent_;
-  int result_ = 0;
-  bool ended_ = false;
+  UINT m_templateId;
+  CWnd* m_parent;
+  int m_result = 0;
+  bool m_ended = false;
 };
 
 // The direction and the dialog of one transfer.

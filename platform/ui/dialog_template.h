@@ -1,6 +1,6 @@
 // Dialog templates as data, and the program's resources: templates and icons by number.
 //
-// A dialog template is what a resource script says about a dialog: caption, place and size in
+// A dialog template describes a dialog as data: caption, place and size in
 // dialog units, style bits, font, and the controls in template order (which is also their
 // z-order and tab order). Each control is a window class with style bits, like a CONTROL line:
 //

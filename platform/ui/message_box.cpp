@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "platform/ui/detail/test_hooks.h"
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/detail/window.h"
 #include "platform/ui/win_app.h"
 #include "platform/ui/wnd.h"
 
@@ -80,7 +80,8 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/) {
   platform::ui::detail::EnsureUiStarted();
   QWidget* parent = QApplication::activeModalWidget();
   if (parent == nullptr && AfxGetMainWnd() != nullptr) {
-    parent = platform::ui::test::WidgetOf(*AfxGetMainWnd());
+    platform::ui::detail::Window* main = platform::ui::detail::Window::Of(*AfxGetMainWnd());
+    parent = main != nullptr ? main->widget() : nullptr;
   }
   const std::vector<QMessageBox::StandardButton> buttons = ButtonsOf(type);
   QMessageBox::StandardButtons set;
@@ -91,15 +92,16 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT /*helpId*/) {
                   QString::fromUtf8(text != nullptr ? text : ""), set, parent);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(buttons.front());
-  if (platform::ui::detail::ActiveMessageBoxCloser() != nullptr) {
-    // Inside the box's own loop, once it shows: recorded, then closed by a click.
+  if (platform::ui::detail::MessageBoxHook()) {
+    // Inside the box's own loop, once it shows.
     QMetaObject::invokeMethod(
         &box,
         [&box, &buttons, type] {
-          platform::ui::detail::RecordMessageBox(
-              {box.text().toStdString(), box.windowTitle().toStdString(), type});
-          if (QAbstractButton* first = box.button(buttons.front())) {
-            first->click();
+          const auto& hook = platform::ui::detail::MessageBoxHook();
+          if (hook && hook(box.text().toStdString(), box.windowTitle().toStdString(), type)) {
+            if (QAbstractButton* first = box.button(buttons.front())) {
+              first->click();
+            }
           }
         },
         Qt::QueuedConnection);

@@ -4,7 +4,7 @@ namespace platform::ui {
 
 const MessageEntry* MessageTable::Find(UINT message, UINT code, UINT id) const {
   const bool keyed = message == WM_COMMAND || message == WM_NOTIFY;
-  for (const MessageEntry& entry : entries_) {
+  for (const MessageEntry& entry : m_entries) {
     if (entry.message == message && (!keyed || (entry.code == code && entry.id == id))) {
       return &entry;
     }

@@ -51,19 +51,19 @@ struct MessageEntry {
 class MessageTable {
  public:
   MessageTable(const MessageTable* base, std::initializer_list<MessageEntry> entries)
-      : base_(base), entries_(entries) {}
+      : m_base(base), m_entries(entries) {}
   MessageTable(const MessageTable&) = delete;
   MessageTable& operator=(const MessageTable&) = delete;
 
-  const MessageTable* Base() const { return base_; }
-  std::span<const MessageEntry> Entries() const { return entries_; }
+  const MessageTable* Base() const { return m_base; }
+  std::span<const MessageEntry> Entries() const { return m_entries; }
 
   // The first row of this table (not its bases) that matches; nullptr if none does.
   const MessageEntry* Find(UINT message, UINT code, UINT id) const;
 
  private:
-  const MessageTable* base_;
-  std::vector<MessageEntry> entries_;
+  const MessageTable* m_base;
+  std::vector<MessageEntry> m_entries;
 };
 
 // The table of class `T`, chained to the table of its base class `Base`.
@@ -124,34 +124,31 @@ platform::ui::MessageEntry OnVScrollMessage(void (T::*handler)(UINT, UINT, CWnd*
           }};
 }
 
+namespace platform::ui::detail {
+// A row for `message` whose handler takes no parameters and whose result is 0.
 template <class T>
-platform::ui::MessageEntry OnDestroyMessage(void (T::*handler)()) {
-  return {WM_DESTROY, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
+platform::ui::MessageEntry OnPlainMessage(UINT message, void (T::*handler)()) {
+  return {message, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
             (static_cast<T&>(t).*handler)();
             return 0;
           }};
 }
+}  // namespace platform::ui::detail
+
+template <class T>
+platform::ui::MessageEntry OnDestroyMessage(void (T::*handler)()) {
+  return platform::ui::detail::OnPlainMessage(WM_DESTROY, handler);
+}
 
 template <class T>
 platform::ui::MessageEntry OnPaintMessage(void (T::*handler)()) {
-  return {WM_PAINT, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
-            (static_cast<T&>(t).*handler)();
-            return 0;
-          }};
+  return platform::ui::detail::OnPlainMessage(WM_PAINT, handler);
 }
 
 template <class T>
 platform::ui::MessageEntry OnQueryDragIconMessage(HCURSOR (T::*handler)()) {
   return {WM_QUERYDRAGICON, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
             return reinterpret_cast<LRESULT>((static_cast<T&>(t).*handler)());
-          }};
-}
-
-template <class T>
-platform::ui::MessageEntry OnCloseMessage(void (T::*handler)()) {
-  return {WM_CLOSE, 0, 0, [handler](CCmdTarget& t, WPARAM, LPARAM) -> LRESULT {
-            (static_cast<T&>(t).*handler)();
-            return 0;
           }};
 }
 

@@ -1,6 +1,6 @@
 // The class library's basic types: handles, strings, rectangles and the word-packing helpers.
 //
-// The dialog code spells its types the way its original platform does. Handles are opaque
+// The dialog code uses these names for its types (`HWND`, `LPCTSTR`, `WPARAM`). Handles are opaque
 // pointers whose objects live inside the library; `LPCTSTR` is a UTF-8 C string. The packing
 // helpers split and join the two halves of a message parameter:
 //

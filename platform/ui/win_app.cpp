@@ -12,10 +12,10 @@ CWinApp* g_application = nullptr;  // set by the application object's constructi
 
 CWinApp::CWinApp(LPCTSTR appName) {
   g_application = this;
-  exeName_ = CString(platform::ui::detail::ExecutableName());
-  appName_ = appName != nullptr ? CString(appName) : exeName_;
-  m_pszAppName = appName_.GetString();
-  m_pszExeName = exeName_.GetString();
+  m_exeName = CString(platform::ui::detail::ExecutableName());
+  m_appName = appName != nullptr ? CString(appName) : m_exeName;
+  m_pszAppName = m_appName.GetString();
+  m_pszExeName = m_exeName.GetString();
 }
 
 CWinApp::~CWinApp() {
@@ -46,8 +46,8 @@ int CWinApp::Run() {
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {
-  registryKey_ = CString(key);
-  m_pszRegistryKey = registryKey_.GetString();
+  m_registryKey = CString(key);
+  m_pszRegistryKey = m_registryKey.GetString();
 }
 
 HICON CWinApp::LoadIcon(UINT id) const {

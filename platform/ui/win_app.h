@@ -42,9 +42,9 @@ class CWinApp : public CCmdTarget {
   LPCTSTR m_pszRegistryKey = nullptr;  // points into this object, nullptr until set
 
  private:
-  CString appName_;
-  CString exeName_;
-  CString registryKey_;
+  CString m_appName;
+  CString m_exeName;
+  CString m_registryKey;
 };
 
 // The application object, or nullptr before it is constructed.

@@ -1,10 +1,10 @@
 // Style bits of windows, dialogs and controls, and the window class names of the controls.
 //
-// A dialog template describes each control as a window class plus style bits, exactly as a
-// resource script would: a group box is `WC_BUTTON` with `BS_GROUPBOX`, a centred text `WC_STATIC`
-// with `SS_CENTER`, an up-down control `UPDOWN_CLASS` with its `UDS_` bits. The library builds
-// the matching widget from these bits; bits that have no meaning for a widget are kept and can be
-// read back with `GetWindowLong(hwnd, GWL_STYLE)`.
+// A dialog template describes each control as a window class plus style bits: a group box is
+// `WC_BUTTON` with `BS_GROUPBOX`, a centred text `WC_STATIC` with `SS_CENTER`, an up-down control
+// `UPDOWN_CLASS` with its `UDS_` bits. The library builds the matching widget from these bits; bits
+// that have no meaning for a widget are kept and can be read back with `GetWindowLong(hwnd,
+// GWL_STYLE)`.
 #pragma once
 
 #include "platform/ui/ui_types.h"
@@ -114,11 +114,3 @@ inline constexpr LPCTSTR UPDOWN_CLASS = "msctls_updown32";
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
 inline constexpr int GWL_ID = -12;
-
-// ShowWindow commands.
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_RESTORE = 9;

@@ -25,13 +25,13 @@ CWnd* WindowFromScrollParam(CCmdTarget&, LPARAM lParam) {
 }  // namespace platform::ui::detail
 
 CWnd::~CWnd() {
-  if (window_ == nullptr) {
+  if (m_window == nullptr) {
     return;
   }
-  if (window_->IsDialog() && window_->owner() == this) {
-    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  if (m_window->IsDialog() && m_window->owner() == this) {
+    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
   } else {
-    window_->Detach(*this);
+    m_window->Detach(*this);
   }
 }
 
@@ -48,14 +48,14 @@ const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const platform::ui::detail::DispatchScope scope;
   const CurrentMessage current{message, wParam, lParam};
-  const CurrentMessage* const previous = current_;
-  current_ = &current;
+  const CurrentMessage* const previous = m_current;
+  m_current = &current;
   bool handled = false;
   LRESULT result = DispatchThroughTable(message, wParam, lParam, handled);
   if (!handled) {
     result = DefWindowProc(message, wParam, lParam);
   }
-  current_ = previous;
+  m_current = previous;
   return result;
 }
 
@@ -86,12 +86,13 @@ LRESULT CWnd::DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, b
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return window_ != nullptr ? window_->DefaultProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? m_window->DefaultProc(message, wParam, lParam) : 0;
 }
 
 LRESULT CWnd::Default() {
-  return current_ != nullptr ? DefWindowProc(current_->message, current_->wParam, current_->lParam)
-                             : 0;
+  return m_current != nullptr
+             ? DefWindowProc(m_current->message, m_current->wParam, m_current->lParam)
+             : 0;
 }
 
 void CWnd::OnDestroy() {
@@ -100,15 +101,12 @@ void CWnd::OnDestroy() {
 void CWnd::OnPaint() {
   Default();
 }
-void CWnd::OnClose() {
-  Default();
-}
 HCURSOR CWnd::OnQueryDragIcon() {
   return GetIcon(TRUE);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return window_ != nullptr ? WindowProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? WindowProc(message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -125,11 +123,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
 }
 
 void CWnd::GetWindowText(CString& text) const {
-  text = CString(window_ != nullptr ? window_->Text().toUtf8().toStdString() : std::string());
-}
-
-int CWnd::GetWindowTextLength() const {
-  return window_ != nullptr ? static_cast<int>(window_->Text().toUtf8().size()) : 0;
+  text = CString(m_window != nullptr ? m_window->Text().toUtf8().toStdString() : std::string());
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {
@@ -152,8 +146,8 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* pTranslated, BOOL bSigned) const {
   }
   CWnd* item = GetDlgItem(id);
   long long value = 0;
-  if (item == nullptr || item->window_ == nullptr ||
-      !platform::ui::detail::ParseInteger(item->window_->Text(), bSigned != 0, value)) {
+  if (item == nullptr || item->m_window == nullptr ||
+      !platform::ui::detail::ParseInteger(item->m_window->Text(), bSigned != 0, value)) {
     return 0;
   }
   if (pTranslated != nullptr) {
@@ -180,30 +174,20 @@ void CWnd::CheckDlgButton(int id, UINT check) {
   SendDlgItemMessage(id, BM_SETCHECK, check);
 }
 
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
-  for (int id = firstId; id <= lastId; ++id) {
-    CheckDlgButton(id, id == checkId ? BST_CHECKED : BST_UNCHECKED);
-  }
-}
-
 CWnd* CWnd::GetDlgItem(int id) const {
-  if (window_ == nullptr || !window_->IsDialog()) {
+  if (m_window == nullptr || !m_window->IsDialog()) {
     return nullptr;
   }
-  Window* control = static_cast<DialogWindow*>(window_)->FindControl(id);
+  Window* control = static_cast<DialogWindow*>(m_window)->FindControl(id);
   return control != nullptr ? control->owner() : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const {
-  return window_ != nullptr ? window_->id() : 0;
-}
-
-CWnd* CWnd::GetParent() const {
-  return window_ != nullptr && window_->dialog() != nullptr ? window_->dialog()->owner() : nullptr;
+  return m_window != nullptr ? m_window->id() : 0;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   if (widget == nullptr) {
     return FALSE;
   }
@@ -213,57 +197,25 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOfWindow(window_);
+  QWidget* widget = WidgetOfWindow(m_window);
   return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
 }
 
-BOOL CWnd::ShowWindow(int command) {
-  QWidget* widget = WidgetOfWindow(window_);
-  if (widget == nullptr) {
-    return FALSE;
-  }
-  const BOOL wasVisible = widget->isHidden() ? FALSE : TRUE;
-  switch (command) {
-    case SW_HIDE:
-      widget->hide();
-      break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-      widget->showMinimized();
-      break;
-    case SW_RESTORE:
-      widget->showNormal();
-      break;
-    default:
-      widget->show();
-      break;
-  }
-  return wasVisible;
-}
-
-BOOL CWnd::IsWindowVisible() const {
-  QWidget* widget = WidgetOfWindow(window_);
-  return widget != nullptr && widget->isVisible() ? TRUE : FALSE;
-}
-
 DWORD CWnd::GetStyle() const {
-  return window_ != nullptr ? window_->style() : 0;
+  return m_window != nullptr ? m_window->style() : 0;
 }
-DWORD CWnd::GetExStyle() const {
-  return window_ != nullptr ? window_->exStyle() : 0;
-}
-
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   SendMessage(WM_SETFONT,
               reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
               redraw);
-  if (window_ != nullptr) {
-    window_->SetFontMember(window_->fontHandle() != nullptr ? font : nullptr);
+  if (m_window != nullptr) {
+    m_window->SetFontMember(m_window->fontHandle() != nullptr ? font : nullptr);
   }
 }
 
 CFont* CWnd::GetFont() const {
-  return window_ != nullptr && window_->fontHandle() != nullptr ? window_->fontMember() : nullptr;
+  return m_window != nullptr && m_window->fontHandle() != nullptr ? m_window->fontMember()
+                                                                  : nullptr;
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
@@ -276,53 +228,12 @@ HICON CWnd::GetIcon(BOOL bigIcon) const {
       const_cast<CWnd*>(this)->SendMessage(WM_GETICON, bigIcon != 0 ? ICON_BIG : ICON_SMALL, 0));
 }
 
-void CWnd::SetFocus() {
-  if (QWidget* widget = WidgetOfWindow(window_)) {
-    widget->setFocus(Qt::OtherFocusReason);
-  }
-}
-
-void CWnd::GetClientRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
-  if (rect == nullptr) {
-    return;
-  }
-  *rect =
-      RECT{0, 0, widget != nullptr ? widget->width() : 0, widget != nullptr ? widget->height() : 0};
-}
-
-void CWnd::GetWindowRect(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
-  if (rect == nullptr) {
-    return;
-  }
-  if (widget == nullptr) {
-    *rect = RECT{0, 0, 0, 0};
-    return;
-  }
-  const QPoint topLeft = widget->mapToGlobal(QPoint(0, 0));
-  *rect =
-      RECT{topLeft.x(), topLeft.y(), topLeft.x() + widget->width(), topLeft.y() + widget->height()};
-}
-
-void CWnd::ScreenToClient(LPRECT rect) const {
-  QWidget* widget = WidgetOfWindow(window_);
-  if (rect == nullptr || widget == nullptr) {
-    return;
-  }
-  const QPoint origin = widget->mapFromGlobal(QPoint(0, 0));
-  rect->left += origin.x();
-  rect->right += origin.x();
-  rect->top += origin.y();
-  rect->bottom += origin.y();
-}
-
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* /*timerProc*/) {
-  return window_ != nullptr ? window_->SetTimer(id, elapseMs) : 0;
+  return m_window != nullptr ? m_window->SetTimer(id, elapseMs) : 0;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id) {
-  return window_ != nullptr ? window_->KillTimer(id) : FALSE;
+  return m_window != nullptr ? m_window->KillTimer(id) : FALSE;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -334,10 +245,10 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 BOOL CWnd::DestroyWindow() {
-  if (window_ == nullptr || !window_->IsDialog()) {
+  if (m_window == nullptr || !m_window->IsDialog()) {
     return FALSE;
   }
-  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(window_));
+  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
   return TRUE;
 }
 

@@ -3,7 +3,7 @@
 // A CWnd is a thin handle: the window itself (its widget, text, state) lives in the library.
 // A dialog's CWnd is the dialog object; a control's CWnd is either the dialog's own handle for
 // that control (`GetDlgItem`) or a member that `DDX_Control` attached to it. While a window
-// exists it has an `HWND` registered with the platform's window registry, so any thread may
+// exists it has an `HWND` registered in the kernel's window registry, so any thread may
 // `PostMessage` to it; the message is handled later on the UI thread, through the window's
 // message table, at most one posted message per turn of the event loop and after input that is
 // already waiting, so that a flood of posted messages cannot starve a click. A window's queue
@@ -62,7 +62,6 @@ class CWnd : public CCmdTarget {
   // --- Text, numbers, check marks -------------------------------------------------------------
   void SetWindowText(LPCTSTR text);
   void GetWindowText(CString& text) const;
-  int GetWindowTextLength() const;
   void SetDlgItemText(int id, LPCTSTR text);
   int GetDlgItemText(int id, CString& text) const;  // returns the length
   // Reads control `id`'s text as a decimal integer: optional blanks, an optional minus sign when
@@ -75,29 +74,18 @@ class CWnd : public CCmdTarget {
   // BST_CHECKED (1) or BST_UNCHECKED (0); 0 for a control that is not a check box or radio.
   UINT IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, UINT check);
-  // Checks `checkId` and clears the other radio buttons from `firstId` to `lastId`.
-  void CheckRadioButton(int firstId, int lastId, int checkId);
 
   // --- Controls, state, look ------------------------------------------------------------------
   CWnd* GetDlgItem(int id) const;  // nullptr if the window has no control `id`
   int GetDlgCtrlID() const;        // the control's identifier; 0 for a dialog
-  CWnd* GetParent() const;
   // Enables or disables the window; returns nonzero if it was disabled before.
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  BOOL ShowWindow(int command);  // returns nonzero if it was visible before
-  BOOL IsWindowVisible() const;
   DWORD GetStyle() const;
-  DWORD GetExStyle() const;
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;  // the font given with SetFont, or nullptr for the dialog's own
   HICON SetIcon(HICON icon, BOOL bigIcon);  // returns the icon it had
   HICON GetIcon(BOOL bigIcon) const;
-  void SetFocus();
-  // Client rectangle in pixels (left and top 0); window rectangle in screen pixels.
-  void GetClientRect(LPRECT rect) const;
-  void GetWindowRect(LPRECT rect) const;
-  void ScreenToClient(LPRECT rect) const;
 
   // --- Timers ---------------------------------------------------------------------------------
   // Starts (or restarts) window timer `id`: WM_TIMER with wParam `id` every `elapseMs` ms until
@@ -119,7 +107,6 @@ class CWnd : public CCmdTarget {
   // --- Default handlers, for the tables of derived classes ------------------------------------
   void OnDestroy();           // the base destroy handling
   void OnPaint();             // the default painting
-  void OnClose();             // the default close: a dialog's IDCANCEL
   HCURSOR OnQueryDragIcon();  // the window's big icon
   // The default handling of the message now being handled.
   LRESULT Default();
@@ -136,7 +123,7 @@ class CWnd : public CCmdTarget {
   friend class platform::ui::detail::Window;
   friend class CDataExchange;
   // The library's window behind this handle, nullptr while there is none.
-  platform::ui::detail::Window* window_ = nullptr;
+  platform::ui::detail::Window* m_window = nullptr;
 
  private:
   // Looks `message` up in the tables; sets `handled`.
@@ -147,7 +134,7 @@ class CWnd : public CCmdTarget {
     WPARAM wParam;
     LPARAM lParam;
   };
-  const CurrentMessage* current_ = nullptr;  // the message being handled, for Default()
+  const CurrentMessage* m_current = nullptr;  // the message being handled, for Default()
 };
 
 // The same services by handle, for code that holds an HWND.

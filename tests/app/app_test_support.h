@@ -1,10 +1,10 @@
 // Helpers for the demo dialog's tests: the dialog built on Qt's offscreen platform, a scratch
-// working directory for the alarm log, a beep counter, and waits for events with a bound.
+// working directory for the alarm log, a beep counter, and input as a person gives it.
 //
 //   class MyTest : public app_test::DemoDialogTest {};
 //   TEST_F(MyTest, Fires) {
 //     Click(IDC_SET_ALARM);
-//     EXPECT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+//     EXPECT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
 //   }
 #pragma once
 
@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,50 +30,41 @@
 #include "app/demo_dlg.h"
 #include "app/resource.h"
 #include "platform/sound/beep.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
+#include "tests/support/run_until.h"
 
 namespace app_test {
 
 using namespace std::chrono_literals;
 
-// Handles events until `done()` holds or `timeout` has passed; returns whether it held.
-inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    QTest::qWait(5);
-  }
-  return true;
-}
+using testing_support::LetTheLoopTurn;
+using testing_support::RunUntil;
 
 // Makes a fresh temporary directory the working directory for its lifetime, then restores the
 // old one and removes the directory.
 class ScratchDirectory {
  public:
-  ScratchDirectory() : old_(std::filesystem::current_path()) {
+  ScratchDirectory() : m_old(std::filesystem::current_path()) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "wakeminder-app-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
+    m_path = ::mkdtemp(pattern.data());
+    std::filesystem::current_path(m_path);
   }
   ~ScratchDirectory() {
     std::error_code error;
-    std::filesystem::current_path(old_, error);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+    std::filesystem::current_path(m_old, error);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(path_, error);
+    std::filesystem::remove_all(m_path, error);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return m_path; }
 
  private:
-  std::filesystem::path old_;
-  std::filesystem::path path_;
+  std::filesystem::path m_old;
+  std::filesystem::path m_path;
 };
 
 // Records every beep instead of sounding it, and restores the sound device when it ends.
@@ -88,8 +80,8 @@ class BeepCounter {
   explicit BeepCounter(std::chrono::milliseconds cost = 0ms) {
     platform::SetBeepSink([this, cost](DWORD frequency, DWORD duration) {
       {
-        std::lock_guard lock(mutex_);
-        calls_.push_back({frequency, duration, std::chrono::steady_clock::now()});
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back({frequency, duration, std::chrono::steady_clock::now()});
       }
       if (cost > 0ms) {
         QTest::qSleep(static_cast<int>(cost.count()));
@@ -102,17 +94,17 @@ class BeepCounter {
   BeepCounter& operator=(const BeepCounter&) = delete;
 
   int Count() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int>(calls_.size());
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_calls.size());
   }
   std::vector<Call> Calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
+    std::lock_guard lock(m_mutex);
+    return m_calls;
   }
 
  private:
-  mutable std::mutex mutex_;  // guards calls_
-  std::vector<Call> calls_;
+  mutable std::mutex m_mutex;  // guards m_calls
+  std::vector<Call> m_calls;
 };
 
 // The alarm log of the working directory, byte for byte; empty when there is none.
@@ -152,15 +144,45 @@ class DemoDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::test::EnsureUiStarted();
-    ASSERT_TRUE(dlg_.Create(IDD_DEMO_DIALOG));
-    QWidget* window = platform::ui::test::WidgetOf(dlg_);
+    ASSERT_TRUE(m_dlg.Create(IDD_DEMO_DIALOG));
+    QWidget* window = platform::ui::test::WidgetOf(m_dlg);
     ASSERT_NE(window, nullptr);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
-  void TearDown() override { dlg_.DestroyWindow(); }
+  void TearDown() override { m_dlg.DestroyWindow(); }
 
-  QWidget* Control(int id) const { return platform::ui::test::ControlWidget(dlg_, id); }
+  QWidget* Control(int id) const { return platform::ui::test::ControlWidget(m_dlg, id); }
+
+  // Presses the left mouse button at `local` in control `id` (its centre when omitted) on the
+  // widget really under that point, as the window system delivers a click; returns that widget.
+  QWidget* ClickAt(int id, std::optional<QPoint> local = std::nullopt) {
+    QWidget* control = Control(id);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control != nullptr ? ClickOn(control, local.value_or(control->rect().center()))
+                              : nullptr;
+  }
+  static QWidget* ClickOn(QWidget* widget, QPoint local) {
+    const QPoint global = widget->mapToGlobal(local);
+    QWidget* hit = QApplication::widgetAt(global);
+    EXPECT_NE(hit, nullptr) << "nothing under " << local.x() << "," << local.y();
+    if (hit != nullptr) {
+      QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+    }
+    return hit;
+  }
+  // Sends a key press and release to whichever widget has the focus.
+  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClick(focus, key, modifiers);
+  }
+  // Types `text` into whichever widget has the focus, key by key.
+  static void Keys(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClicks(focus, text);
+  }
 
   // Clicks a button, radio button or check box as the user does.
   void Click(int id) {
@@ -171,11 +193,11 @@ class DemoDialogTest : public ::testing::Test {
 
   std::string Text(int id) const {
     CString text;
-    dlg_.GetDlgItemText(id, text);
+    m_dlg.GetDlgItemText(id, text);
     return text.str();
   }
-  bool Enabled(int id) const { return dlg_.GetDlgItem(id)->IsWindowEnabled() != 0; }
-  bool Checked(int id) const { return dlg_.IsDlgButtonChecked(id) == BST_CHECKED; }
+  bool Enabled(int id) const { return m_dlg.GetDlgItem(id)->IsWindowEnabled() != 0; }
+  bool Checked(int id) const { return m_dlg.IsDlgButtonChecked(id) == BST_CHECKED; }
 
   // Types `text` into an edit that has the focus, replacing its content, as the user does; the
   // focus stays in the edit, so no handler has read it yet.
@@ -183,7 +205,7 @@ class DemoDialogTest : public ::testing::Test {
     auto* edit = qobject_cast<QLineEdit*>(Control(id));
     ASSERT_NE(edit, nullptr) << "control " << id;
     edit->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
@@ -192,7 +214,7 @@ class DemoDialogTest : public ::testing::Test {
   void MoveFocusAway() {
     QWidget* abort = Control(IDC_ABORT);
     abort->setFocus();
-    ASSERT_TRUE(WaitUntil([&] { return abort->hasFocus(); }));
+    ASSERT_TRUE(RunUntil([&] { return abort->hasFocus(); }));
   }
   // Types into an edit and moves the focus away, so that its kill-focus handler runs.
   void Enter(int id, const QString& text) {
@@ -202,13 +224,13 @@ class DemoDialogTest : public ::testing::Test {
 
   // Sets the calendar and the time picker as the user would pick them.
   void PickAlarm(const SYSTEMTIME& st) {
-    ASSERT_TRUE(dlg_.m_ctlAlarmDate.SetCurSel(&st));
-    ASSERT_TRUE(dlg_.m_ctlAlarmTime.SetTime(&st));
+    ASSERT_TRUE(m_dlg.m_ctlAlarmDate.SetCurSel(&st));
+    ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&st));
   }
 
-  ScratchDirectory scratch_;
-  BeepCounter beeps_;
-  CDemoDlg dlg_;
+  ScratchDirectory m_scratch;
+  BeepCounter m_beeps;
+  CDemoDlg m_dlg;
 };
 
 }  // namespace app_test

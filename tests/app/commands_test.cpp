@@ -13,8 +13,8 @@ namespace {
 using app_test::DemoDialogTest;
 using app_test::LogLines;
 using app_test::ReadLog;
+using app_test::RunUntil;
 using app_test::Time;
-using app_test::WaitUntil;
 using namespace std::chrono_literals;
 
 constexpr char kInvalidRepeatText[] =
@@ -24,8 +24,8 @@ class CommandsTest : public DemoDialogTest {
  protected:
   // Posts a notification as the alarm's worker does.
   void Notify() {
-    ASSERT_TRUE(::PostMessage(dlg_.GetSafeHwnd(), WM_ALARM_NOTIFY,
-                              reinterpret_cast<WPARAM>(&dlg_.m_Alarm), 0));
+    ASSERT_TRUE(::PostMessage(m_dlg.GetSafeHwnd(), WM_ALARM_NOTIFY,
+                              reinterpret_cast<WPARAM>(&m_dlg.m_Alarm), 0));
   }
 };
 
@@ -34,23 +34,23 @@ class CommandsTest : public DemoDialogTest {
 class LogTest : public CommandsTest {
  protected:
   // Tuesday 7 May 2024 14:05:09.
-  testing_support::FrozenClock clock_{Time(2024, 5, 7, 14, 5, 9, 400)};
+  testing_support::FrozenClock m_clock{Time(2024, 5, 7, 14, 5, 9, 400)};
 };
 
 TEST_F(LogTest, WritesOneLineOf39BytesPerNotification) {
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   EXPECT_EQ(ReadLog(), "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
   EXPECT_EQ(ReadLog().size(), 39U);
-  ASSERT_EQ(beeps_.Calls().size(), 1U);
-  EXPECT_EQ(beeps_.Calls()[0].frequency, 8000U);
-  EXPECT_EQ(beeps_.Calls()[0].duration, 100U);
+  ASSERT_EQ(m_beeps.Calls().size(), 1U);
+  EXPECT_EQ(m_beeps.Calls()[0].frequency, 8000U);
+  EXPECT_EQ(m_beeps.Calls()[0].duration, 100U);
 }
 
 TEST_F(LogTest, TwoAlarmsInOneSecondWriteTwoIdenticalLines) {
   Notify();
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 2; }));
   EXPECT_EQ(ReadLog(),
             "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n"
             "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
@@ -60,9 +60,9 @@ TEST_F(LogTest, NamesEveryWeekday) {
   const char* const names[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
   // 5 May 2024 is a Sunday.
   for (int day = 0; day < 7; ++day) {
-    clock_.Set(app_test::Ticks(Time(2024, 5, static_cast<WORD>(5 + day), 23, 59, 59)));
+    m_clock.Set(app_test::Ticks(Time(2024, 5, static_cast<WORD>(5 + day), 23, 59, 59)));
     Notify();
-    ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == day + 1; }));
+    ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == day + 1; }));
   }
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 7U);
@@ -80,7 +80,7 @@ TEST_F(LogTest, KeepsExistingContent) {
     old << "earlier line\r\n";
   }
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   EXPECT_EQ(ReadLog(), "earlier line\r\nTUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
 }
 
@@ -115,11 +115,11 @@ class UnprivilegedGuard {
   UnprivilegedGuard() {
     if (::geteuid() == 0) {
       ::chmod(".", 0777);
-      dropped_ = ::seteuid(kNobody) == 0;
+      m_dropped = ::seteuid(kNobody) == 0;
     }
   }
   ~UnprivilegedGuard() {
-    if (dropped_) {
+    if (m_dropped) {
       (void)::seteuid(0);
     }
   }
@@ -130,19 +130,19 @@ class UnprivilegedGuard {
 
  private:
   static constexpr uid_t kNobody = 65534;
-  bool dropped_ = false;
+  bool m_dropped = false;
 };
 
 TEST_P(UnwritableLogTest, IsSkippedInSilence) {
   GetParam().make();
   platform::ui::test::MessageBoxCloser boxes;
   // Typed but not read back: the refresh of the notification overwrites it.
-  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  m_dlg.SetDlgItemText(IDC_COUNT, "42");
   {
     UnprivilegedGuard unprivileged;
     ASSERT_TRUE(unprivileged.Holds()) << "cannot leave root to test a read-only file";
     Notify();
-    ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   }
   EXPECT_EQ(Text(IDC_COUNT), "1");
   EXPECT_TRUE(boxes.Shown().empty());
@@ -174,10 +174,10 @@ TEST(LogToFileTest, CutsTextAt1023Bytes) {
 // --- Commands and display ------------------------------------------------------------------
 
 TEST_F(CommandsTest, BeforeAnyArmingShowsNotArmedAndTickTimeZero) {
-  ASSERT_TRUE(WaitUntil([&] { return !Text(IDC_TIME).empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !Text(IDC_TIME).empty(); }));
   EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
   EXPECT_EQ(Text(IDC_NEXT_ALARM), "01/01/1601 00:00:00");
-  EXPECT_EQ(dlg_.m_strStatus.str(), "Not Armed");
+  EXPECT_EQ(m_dlg.m_strStatus.str(), "Not Armed");
 }
 
 TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
@@ -186,7 +186,7 @@ TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
   platform::ui::test::EnsureUiStarted();
   CDemoDlg dlg;
   ASSERT_TRUE(dlg.Create(IDD_DEMO_DIALOG));
-  EXPECT_TRUE(WaitUntil([&] { return dlg.m_strTime == "07:05:09"; }));
+  EXPECT_TRUE(RunUntil([&] { return dlg.m_strTime == "07:05:09"; }));
   CString shown;
   dlg.GetDlgItemText(IDC_TIME, shown);
   EXPECT_EQ(shown.str(), "07:05:09");
@@ -196,8 +196,8 @@ TEST(DisplayClockTest, ShowsTheLocalTimeOfDay) {
 TEST_F(CommandsTest, SetAlarmInThePastFiresAtOnceAndReenablesTheControls) {
   PickAlarm(Time(2020, 1, 15, 9, 30, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
   EXPECT_EQ(LogLines().size(), 1U);
   EXPECT_TRUE(Enabled(IDC_REPEAT_OFF));
   EXPECT_TRUE(Enabled(IDC_ALARM_DATE));
@@ -209,14 +209,14 @@ TEST_F(CommandsTest, StatusFollowsTheAlarmFromArmedToNotArmed) {
   testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
   PickAlarm(Time(2024, 5, 7, 14, 5, 11));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
   EXPECT_EQ(Text(IDC_NEXT_ALARM), "05/07/2024 14:05:11");
   EXPECT_FALSE(Enabled(IDC_SET_ALARM));
-  EXPECT_EQ(beeps_.Count(), 0);
+  EXPECT_EQ(m_beeps.Count(), 0);
 
   clock.Set(app_test::Ticks(Time(2024, 5, 7, 14, 5, 11, 500)));
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed" && Enabled(IDC_SET_ALARM); }));
   EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:11\t*** Alarm ***"});
 }
 
@@ -224,10 +224,10 @@ TEST_F(CommandsTest, SetAlarmTakesThePickersSecondsAndMillisecondZero) {
   // 07:30:15.678 on 2 March: the milliseconds of the picker play no part.
   PickAlarm(Time(2099, 3, 2, 7, 30, 15, 678));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
-  EXPECT_EQ(platform::ToTicks(dlg_.m_Alarm.GetAlarmTime()),
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()),
             app_test::Ticks(Time(2099, 3, 2, 7, 30, 15, 0)));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "03/02/2099 07:30:15"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "03/02/2099 07:30:15"; }));
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
 }
 
@@ -242,44 +242,44 @@ TEST_F(CommandsTest, InvalidRecordShowsTheErrorBoxAndLeavesTheAlarmDisarmed) {
   EXPECT_EQ(boxes.Shown()[0].type & 0xF0U, MB_ICONERROR);
   EXPECT_EQ(boxes.Shown()[0].type & 0x0FU, MB_OK);
   EXPECT_EQ(boxes.Shown()[0].caption, AfxGetAppName());
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
 }
 
 TEST_F(CommandsTest, AbortWithNoAlarmOnlyRefreshes) {
-  const REPEAT_PARMS before = dlg_.m_Repeat;
-  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  const REPEAT_PARMS before = m_dlg.m_Repeat;
+  m_dlg.SetDlgItemText(IDC_COUNT, "42");
   Click(IDC_ABORT);
   EXPECT_EQ(Text(IDC_COUNT), "1");
-  EXPECT_EQ(std::memcmp(&before, &dlg_.m_Repeat, sizeof before), 0);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
-  EXPECT_EQ(beeps_.Count(), 0);
+  EXPECT_EQ(std::memcmp(&before, &m_dlg.m_Repeat, sizeof before), 0);
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(m_beeps.Count(), 0);
   EXPECT_TRUE(ReadLog().empty());
 }
 
 TEST_F(CommandsTest, AbortDisarmsAndReenables) {
   PickAlarm(Time(2099, 3, 2, 7, 30, 15));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   ASSERT_FALSE(Enabled(IDC_SET_ALARM));
   Click(IDC_ABORT);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
-  EXPECT_EQ(beeps_.Count(), 0);
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  EXPECT_EQ(m_beeps.Count(), 0);
 }
 
 TEST_F(CommandsTest, SetTodayPicksTheCurrentDateAndTimeOnly) {
   testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 0));
   PickAlarm(Time(2099, 3, 2, 7, 30, 15));
-  const REPEAT_PARMS before = dlg_.m_Repeat;
-  dlg_.SetDlgItemText(IDC_COUNT, "42");
+  const REPEAT_PARMS before = m_dlg.m_Repeat;
+  m_dlg.SetDlgItemText(IDC_COUNT, "42");
   Click(IDC_SET_TODAY);
   SYSTEMTIME date{};
   SYSTEMTIME time{};
-  dlg_.m_ctlAlarmDate.GetCurSel(&date);
-  dlg_.m_ctlAlarmTime.GetTime(&time);
+  m_dlg.m_ctlAlarmDate.GetCurSel(&date);
+  m_dlg.m_ctlAlarmTime.GetTime(&time);
   EXPECT_EQ(date.wYear, 2024);
   EXPECT_EQ(date.wMonth, 5);
   EXPECT_EQ(date.wDay, 7);
@@ -288,7 +288,7 @@ TEST_F(CommandsTest, SetTodayPicksTheCurrentDateAndTimeOnly) {
   EXPECT_EQ(time.wSecond, 9);
   // No refresh: the typed text stays, the record is untouched.
   EXPECT_EQ(Text(IDC_COUNT), "42");
-  EXPECT_EQ(std::memcmp(&before, &dlg_.m_Repeat, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &m_dlg.m_Repeat, sizeof before), 0);
 }
 
 TEST_F(CommandsTest, ControlsComeBackWithinATickWhenTheAlarmDisarmsBehindTheirBack) {
@@ -298,19 +298,19 @@ TEST_F(CommandsTest, ControlsComeBackWithinATickWhenTheAlarmDisarmsBehindTheirBa
   PickAlarm(Time(2024, 5, 7, 15, 0, 0));
   Click(IDC_SET_ALARM);
   Notify();
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   ASSERT_FALSE(Enabled(IDC_SET_ALARM));
-  dlg_.m_Alarm.Abort();
-  EXPECT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_REPEAT_OFF); }, 2s));
+  m_dlg.m_Alarm.Abort();
+  EXPECT_TRUE(RunUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_REPEAT_OFF); }, 2s));
   EXPECT_EQ(Text(IDC_STATUS), "Not Armed");
 }
 
 TEST_F(CommandsTest, NotificationAfterTheWindowIsGoneIsNeverHandled) {
-  const HWND hwnd = dlg_.GetSafeHwnd();
-  dlg_.DestroyWindow();
-  EXPECT_FALSE(::PostMessage(hwnd, WM_ALARM_NOTIFY, reinterpret_cast<WPARAM>(&dlg_.m_Alarm), 0));
-  QTest::qWait(50);
-  EXPECT_EQ(beeps_.Count(), 0);
+  const HWND hwnd = m_dlg.GetSafeHwnd();
+  m_dlg.DestroyWindow();
+  EXPECT_FALSE(::PostMessage(hwnd, WM_ALARM_NOTIFY, reinterpret_cast<WPARAM>(&m_dlg.m_Alarm), 0));
+  ASSERT_TRUE(app_test::LetTheLoopTurn(10));
+  EXPECT_EQ(m_beeps.Count(), 0);
   EXPECT_TRUE(ReadLog().empty());
 }
 
@@ -319,10 +319,10 @@ TEST_F(CommandsTest, NotificationAfterTheWindowIsGoneIsNeverHandled) {
 class FloodTest : public DemoDialogTest {
  protected:
   // Each handled notification holds the dialog for 100 ms, as the real tone does.
-  app_test::BeepCounter slowBeeps_{100ms};
+  app_test::BeepCounter m_slowBeeps{100ms};
 };
 
-TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
+TEST_F(FloodTest, AbortStaysUsableAndStopsTheBeeps) {
   // Yesterday, every millisecond, forever: millions of past alarms to catch up on.
   SYSTEMTIME now{};
   GetLocalTime(&now);
@@ -333,8 +333,8 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
   Enter(IDC_MILLISECONDS, "1");
   PickAlarm(start);
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
-  ASSERT_TRUE(WaitUntil([&] { return slowBeeps_.Count() >= 3; }));
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  ASSERT_TRUE(RunUntil([&] { return m_slowBeeps.Count() >= 3; }));
 
   // The user's click waits in the event queue behind the flood, as a real click does.
   QWidget* abort = Control(IDC_ABORT);
@@ -344,17 +344,21 @@ TEST_F(FloodTest, AbortStaysUsableAndStopsTheLines) {
   QCoreApplication::postEvent(abort, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(centre),
                                                      abort->mapToGlobal(QPointF(centre)),
                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_Alarm.IsArmed(); }, 10s));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 10s));
   const auto handled = std::chrono::steady_clock::now() - clicked;
   EXPECT_LT(handled, 2s) << "the click waited behind the flood";
 
-  // Everything still queued from the aborted alarm is dropped: no more lines, no more beeps.
+  // Everything still queued from the aborted alarm writes its line without a beep; once the
+  // fence behind them is through, nothing more comes.
   const std::size_t lines = LogLines().size();
-  const int beeps = slowBeeps_.Count();
-  EXPECT_EQ(static_cast<int>(lines), beeps);
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 30s));
-  EXPECT_EQ(LogLines().size(), lines);
-  EXPECT_EQ(slowBeeps_.Count(), beeps);
+  const int beeps = m_slowBeeps.Count();
+  EXPECT_GE(static_cast<int>(lines), beeps);
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 30s));
+  const std::size_t fenced = LogLines().size();
+  EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
+  EXPECT_EQ(m_slowBeeps.Count(), beeps);
+  ASSERT_TRUE(app_test::LetTheLoopTurn(10));
+  EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 using app_test::DemoDialogTest;
-using app_test::WaitUntil;
+using app_test::RunUntil;
 
 class StartUpTest : public DemoDialogTest {};
 
@@ -29,13 +29,13 @@ TEST_F(StartUpTest, SelectsRepeatOffAndForeverWithCountOne) {
                  IDC_REPEAT_N_TIMES, IDC_REPEAT_UNTIL}) {
     EXPECT_FALSE(Checked(id)) << "radio " << id;
   }
-  EXPECT_EQ(dlg_.m_nRepeatRadio, 0);
-  EXPECT_EQ(dlg_.m_nEndRadio, 0);
+  EXPECT_EQ(m_dlg.m_nRepeatRadio, 0);
+  EXPECT_EQ(m_dlg.m_nEndRadio, 0);
 
   REPEAT_PARMS expected{};
   expected.nRepeatCount = 1;
   expected.bForever = 1;
-  EXPECT_EQ(std::memcmp(&dlg_.m_Repeat, &expected, sizeof expected), 0);
+  EXPECT_EQ(std::memcmp(&m_dlg.m_Repeat, &expected, sizeof expected), 0);
 
   EXPECT_EQ(Text(IDC_COUNT), "1");
   // The day-of-month edit shows 0, below its up-down's lower bound 1.
@@ -46,28 +46,28 @@ TEST_F(StartUpTest, SelectsRepeatOffAndForeverWithCountOne) {
   for (int id = IDC_SUN; id <= IDC_SAT; ++id) {
     EXPECT_FALSE(Checked(id)) << "check box " << id;
   }
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
 }
 
 TEST_F(StartUpTest, SetsTheBoldFontsAndTheIcon) {
   for (int id : {IDC_NEXT_ALARM, IDC_TIME, IDC_STATUS}) {
-    EXPECT_EQ(dlg_.GetDlgItem(id)->GetFont(), &dlg_.m_fontBig) << "display " << id;
+    EXPECT_EQ(m_dlg.GetDlgItem(id)->GetFont(), &m_dlg.m_fontBig) << "display " << id;
     EXPECT_TRUE(Control(id)->font().bold()) << "display " << id;
   }
   for (int id : {IDC_GRP_REPEAT, IDC_GRP_INTERVAL, IDC_GRP_DAY_OF_MONTH, IDC_GRP_WEEKDAY,
                  IDC_GRP_END, IDC_GRP_ALARM}) {
-    EXPECT_EQ(dlg_.GetDlgItem(id)->GetFont(), &dlg_.m_fontSmall) << "group box " << id;
+    EXPECT_EQ(m_dlg.GetDlgItem(id)->GetFont(), &m_dlg.m_fontSmall) << "group box " << id;
     EXPECT_TRUE(Control(id)->font().bold()) << "group box " << id;
   }
   // Everything else keeps the dialog's font.
   for (int id : {IDC_SET_ALARM, IDC_COUNT, IDC_REPEAT_OFF, IDC_SUN}) {
-    EXPECT_EQ(dlg_.GetDlgItem(id)->GetFont(), nullptr) << "control " << id;
+    EXPECT_EQ(m_dlg.GetDlgItem(id)->GetFont(), nullptr) << "control " << id;
     EXPECT_FALSE(Control(id)->font().bold()) << "control " << id;
   }
 
-  ASSERT_NE(dlg_.m_hIcon, nullptr);
-  EXPECT_EQ(dlg_.GetIcon(TRUE), dlg_.m_hIcon);
-  const QList<QSize> sizes = platform::ui::test::WidgetOf(dlg_)->windowIcon().availableSizes();
+  ASSERT_NE(m_dlg.m_hIcon, nullptr);
+  EXPECT_EQ(m_dlg.GetIcon(TRUE), m_dlg.m_hIcon);
+  const QList<QSize> sizes = platform::ui::test::WidgetOf(m_dlg)->windowIcon().availableSizes();
   for (int side : {16, 32, 48}) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side << " pixels";
   }
@@ -112,7 +112,7 @@ TEST(DisplayTest, TextsAreEmptyUntilTheFirstTick) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().isEmpty()) << "display " << id;
   }
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(RunUntil([&] {
     CString text;
     dlg.GetDlgItemText(IDC_STATUS, text);
     return text == "Not Armed";
@@ -177,8 +177,8 @@ TEST_P(RuleEnablingTest, EnablesTheGroupsOfTheRule) {
   Click(rule.radio == IDC_REPEAT_WEEKDAY ? IDC_REPEAT_INTERVAL : IDC_REPEAT_WEEKDAY);
   Click(rule.radio);
 
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatType, rule.index);
-  EXPECT_EQ(dlg_.m_nRepeatRadio, rule.index);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, rule.index);
+  EXPECT_EQ(m_dlg.m_nRepeatRadio, rule.index);
   EXPECT_TRUE(Checked(rule.radio));
   ExpectGroup(kEndControls, rule.end, "end");
   ExpectGroup(kIntervalControls, rule.interval, "interval");
@@ -200,7 +200,7 @@ TEST_P(RuleEnablingTest, ArmedDisablesEveryEditingControlButAbort) {
   Click(rule.radio);
   PickAlarm(app_test::Time(2099, 3, 2, 7, 30, 15));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
 
   ExpectGroup(kEndControls, false, "end");
   ExpectGroup(kIntervalControls, false, "interval");
@@ -210,7 +210,7 @@ TEST_P(RuleEnablingTest, ArmedDisablesEveryEditingControlButAbort) {
   ExpectGroup(kAlwaysEnabled, true, "unswitched");
 
   Click(IDC_ABORT);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   ExpectGroup(kEndControls, rule.end, "end");
   ExpectGroup(kIntervalControls, rule.interval, "interval");
   ExpectGroup(kDayOfMonthControls, rule.dayOfMonth, "day-of-month");
@@ -235,15 +235,15 @@ TEST_F(TemplateTest, UpDownRangesAreSetAtStartUp) {
   for (const auto& range : ranges) {
     int lower = -1;
     int upper = -1;
-    dlg_.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
-                            reinterpret_cast<LPARAM>(&upper));
+    m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                             reinterpret_cast<LPARAM>(&upper));
     EXPECT_EQ(lower, range.lower) << "up-down " << range.id;
     EXPECT_EQ(upper, range.upper) << "up-down " << range.id;
   }
 }
 
 TEST_F(TemplateTest, CaptionAndTabStopsFollowTheTemplate) {
-  QWidget* window = platform::ui::test::WidgetOf(dlg_);
+  QWidget* window = platform::ui::test::WidgetOf(m_dlg);
   EXPECT_EQ(window->windowTitle().toStdString(), " CWakeminder Demo App");
 
   // The tab stops, in template order; Qt's focus chain must visit them in this order.
@@ -256,7 +256,7 @@ TEST_F(TemplateTest, CaptionAndTabStopsFollowTheTemplate) {
   for (int id : tabStops) {
     ASSERT_NE(Control(id), nullptr) << "control " << id;
     idOf[Control(id)] = id;
-    EXPECT_TRUE(dlg_.GetDlgItem(id)->GetStyle() & WS_TABSTOP) << "control " << id;
+    EXPECT_TRUE(m_dlg.GetDlgItem(id)->GetStyle() & WS_TABSTOP) << "control " << id;
   }
   std::vector<int> chain;
   QWidget* start = Control(IDC_SET_ALARM);
@@ -288,8 +288,8 @@ TEST_F(TemplateTest, RadioGroupsAreSeparateAndIndexedInTemplateOrder) {
                {IDC_REPEAT_OFF, 0}};
   for (const auto& rule : rules) {
     Click(rule.id);
-    EXPECT_EQ(dlg_.m_nRepeatRadio, rule.index) << "button " << rule.id;
-    EXPECT_EQ(dlg_.m_Repeat.nRepeatType, rule.index) << "button " << rule.id;
+    EXPECT_EQ(m_dlg.m_nRepeatRadio, rule.index) << "button " << rule.id;
+    EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, rule.index) << "button " << rule.id;
     // Choosing a rule leaves the end-condition group alone.
     EXPECT_TRUE(Checked(IDC_REPEAT_FOREVER)) << "button " << rule.id;
   }
@@ -301,7 +301,7 @@ TEST_F(TemplateTest, RadioGroupsAreSeparateAndIndexedInTemplateOrder) {
   } ends[] = {{IDC_REPEAT_N_TIMES, 1}, {IDC_REPEAT_UNTIL, 2}, {IDC_REPEAT_FOREVER, 0}};
   for (const auto& end : ends) {
     Click(end.id);
-    EXPECT_EQ(dlg_.m_nEndRadio, end.index) << "button " << end.id;
+    EXPECT_EQ(m_dlg.m_nEndRadio, end.index) << "button " << end.id;
     EXPECT_TRUE(Checked(IDC_REPEAT_INTERVAL)) << "button " << end.id;
   }
 }
@@ -333,12 +333,12 @@ TEST_F(TemplateTest, ControlsSitWhereTheTemplateSaysInDialogUnits) {
       {IDC_SET_TODAY, 15, 18, 50, 14},
   };
   for (const auto& place : places) {
-    EXPECT_EQ(Control(place.id)->geometry(), PixelRect(dlg_, place.x, place.y, place.cx, place.cy))
+    EXPECT_EQ(Control(place.id)->geometry(), PixelRect(m_dlg, place.x, place.y, place.cx, place.cy))
         << "control " << place.id;
   }
 
-  QWidget* window = platform::ui::test::WidgetOf(dlg_);
-  EXPECT_EQ(window->size(), PixelRect(dlg_, 0, 0, 382, 261).size());
+  QWidget* window = platform::ui::test::WidgetOf(m_dlg);
+  EXPECT_EQ(window->size(), PixelRect(m_dlg, 0, 0, 382, 261).size());
 }
 
 TEST_F(TemplateTest, UpDownsSitAgainstTheRightEdgeOfTheirBuddies) {
@@ -356,7 +356,7 @@ TEST_F(TemplateTest, UpDownsSitAgainstTheRightEdgeOfTheirBuddies) {
       {IDC_DAY_OF_MONTH, IDC_DAY_OF_MONTH_SPIN, 180, 146, 30, 14},
   };
   for (const auto& pair : pairs) {
-    const QRect whole = PixelRect(dlg_, pair.x, pair.y, pair.cx, pair.cy);
+    const QRect whole = PixelRect(m_dlg, pair.x, pair.y, pair.cx, pair.cy);
     const QRect edit = Control(pair.edit)->geometry();
     const QRect spin = Control(pair.spin)->geometry();
     EXPECT_GT(spin.width(), 0) << "up-down " << pair.spin;
@@ -403,7 +403,7 @@ TEST_F(TemplateTest, EveryControlHasAnAccessibleName) {
   }
 
   // The display texts are named by what they show and described by what they are.
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
   const struct {
     int id;
     const char* description;

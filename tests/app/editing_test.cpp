@@ -13,9 +13,9 @@ namespace {
 
 using app_test::DemoDialogTest;
 using app_test::LogLines;
+using app_test::RunUntil;
 using app_test::Ticks;
 using app_test::Time;
-using app_test::WaitUntil;
 using namespace std::chrono_literals;
 
 class EditingTest : public DemoDialogTest {
@@ -33,7 +33,7 @@ class EditingTest : public DemoDialogTest {
     picker->setDateTime(QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
                                   QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds)));
   }
-  std::uint64_t Until() const { return platform::ToTicks(dlg_.m_Repeat.ftUntil); }
+  std::uint64_t Until() const { return platform::ToTicks(m_dlg.m_Repeat.ftUntil); }
 };
 
 // "Repeat N Times" reads the count edit by the count rule; the edit keeps its text.
@@ -54,12 +54,12 @@ const CountCase kCountCases[] = {
 class CountRuleTest : public EditingTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountRuleTest, RepeatNTimesAppliesTheCountRule) {
-  dlg_.SetDlgItemText(IDC_COUNT, GetParam().text);
+  m_dlg.SetDlgItemText(IDC_COUNT, GetParam().text);
   Click(IDC_REPEAT_N_TIMES);
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, GetParam().count);
-  EXPECT_EQ(dlg_.m_Repeat.bForever, 0);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, GetParam().count);
+  EXPECT_EQ(m_dlg.m_Repeat.bForever, 0);
   EXPECT_EQ(Until(), 0U);
-  EXPECT_EQ(dlg_.m_nEndRadio, 1);
+  EXPECT_EQ(m_dlg.m_nEndRadio, 1);
   EXPECT_EQ(Text(IDC_COUNT), GetParam().text);
 }
 
@@ -67,30 +67,30 @@ INSTANTIATE_TEST_SUITE_P(Counts, CountRuleTest, ::testing::ValuesIn(kCountCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditingTest, NegativeCountPassesTheCountRuleUnchanged) {
-  dlg_.SetDlgItemText(IDC_COUNT, "-3");
+  m_dlg.SetDlgItemText(IDC_COUNT, "-3");
   Click(IDC_REPEAT_FOREVER);
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, -3);
-  EXPECT_EQ(dlg_.m_Repeat.bForever, 1);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, -3);
+  EXPECT_EQ(m_dlg.m_Repeat.bForever, 1);
 }
 
 TEST_F(EditingTest, ZeroCountTypedReachesTheRecordAndSetAlarmRefusesIt) {
   Enter(IDC_SECONDS, "1");
   Click(IDC_REPEAT_N_TIMES);
   Enter(IDC_COUNT, "0");
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 0);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 0);
 
   PickAlarm(Time(2099, 3, 2, 7, 30, 15));
   platform::ui::test::MessageBoxCloser boxes;
   Click(IDC_SET_ALARM);
   ASSERT_EQ(boxes.Shown().size(), 1U);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
 }
 
 TEST_F(EditingTest, EndDateChangeUnderForeverStoresMidnight) {
   ChangeUntilDate(Time(2030, 6, 15, 13, 45, 10));
   EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
-  EXPECT_EQ(dlg_.m_Repeat.bForever, 1);
-  EXPECT_EQ(dlg_.m_nEndRadio, 0);
+  EXPECT_EQ(m_dlg.m_Repeat.bForever, 1);
+  EXPECT_EQ(m_dlg.m_nEndRadio, 0);
   EXPECT_TRUE(Checked(IDC_REPEAT_FOREVER));
 }
 
@@ -110,38 +110,38 @@ TEST_F(EditingTest, RepeatUntilAfterARefreshYieldsTheMidnightOfTheChosenDay) {
   Click(IDC_REPEAT_INTERVAL);
   Click(IDC_REPEAT_UNTIL);
   EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
-  EXPECT_EQ(dlg_.m_Repeat.bForever, 0);
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 1);
-  EXPECT_EQ(dlg_.m_nEndRadio, 2);
+  EXPECT_EQ(m_dlg.m_Repeat.bForever, 0);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 1);
+  EXPECT_EQ(m_dlg.m_nEndRadio, 2);
 }
 
 TEST_F(EditingTest, RepeatUntilBeforeARefreshYieldsThePickersTimeOfDay) {
   // The picker shows a date only and still holds the time of day it had before the change.
   ChangeUntilDate(Time(2030, 6, 15));
   SYSTEMTIME held{};
-  dlg_.m_ctlUntilDate.GetTime(&held);
+  m_dlg.m_ctlUntilDate.GetTime(&held);
   ASSERT_EQ(held.wYear, 2030);
   ASSERT_EQ(held.wMonth, 6);
   ASSERT_EQ(held.wDay, 15);
   Click(IDC_REPEAT_UNTIL);
   EXPECT_EQ(Until(), Ticks(held));
   EXPECT_NE(Until(), Ticks(Time(2030, 6, 15)));
-  EXPECT_EQ(dlg_.m_nEndRadio, 2);
+  EXPECT_EQ(m_dlg.m_nEndRadio, 2);
 }
 
 TEST_F(EditingTest, HoursAboveTheUpDownRangeAreKeptAndRefusedOnlyBySetAlarm) {
   Enter(IDC_HOURS, "25");
-  EXPECT_EQ(dlg_.m_Repeat.nHours, 25);
+  EXPECT_EQ(m_dlg.m_Repeat.nHours, 25);
   Click(IDC_REPEAT_WEEKDAY);
   Click(IDC_REPEAT_INTERVAL);
   EXPECT_EQ(Text(IDC_HOURS), "25");
-  EXPECT_EQ(dlg_.m_Repeat.nHours, 25);
+  EXPECT_EQ(m_dlg.m_Repeat.nHours, 25);
 
   PickAlarm(Time(2099, 3, 2, 7, 30, 15));
   platform::ui::test::MessageBoxCloser boxes;
   Click(IDC_SET_ALARM);
   EXPECT_EQ(boxes.Shown().size(), 1U);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
 }
 
 TEST_F(EditingTest, SwitchingRulesKeepsTheOtherRulesValues) {
@@ -166,22 +166,22 @@ TEST_F(EditingTest, SwitchingRulesKeepsTheOtherRulesValues) {
     EXPECT_EQ(Text(edit.id), edit.text) << "edit " << edit.id;
   }
   const int weekdays[7] = {0, 0, 1, 0, 0, 0, 1};
-  EXPECT_EQ(std::memcmp(dlg_.m_Repeat.bWeekDays, weekdays, sizeof weekdays), 0);
+  EXPECT_EQ(std::memcmp(m_dlg.m_Repeat.bWeekDays, weekdays, sizeof weekdays), 0);
   EXPECT_TRUE(Checked(IDC_TUE));
   EXPECT_TRUE(Checked(IDC_SAT));
-  EXPECT_EQ(dlg_.m_Repeat.nDayOfMonth, 17);
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+  EXPECT_EQ(m_dlg.m_Repeat.nDayOfMonth, 17);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
 }
 
 TEST_F(EditingTest, WeekdayBoxesSetAndClearTheirFlags) {
   Click(IDC_REPEAT_WEEKDAY);
   for (int day = 0; day < 7; ++day) {
     Click(IDC_SUN + day);
-    EXPECT_EQ(dlg_.m_Repeat.bWeekDays[day], 1) << "day " << day;
+    EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], 1) << "day " << day;
   }
   Click(IDC_WED);
-  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[3], 0);
-  EXPECT_EQ(dlg_.m_Repeat.bWeekDays[2], 1);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[3], 0);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[2], 1);
 }
 
 // Each up-down stops at its bounds, and every step reaches the record through the scroll
@@ -213,7 +213,7 @@ class SpinTest : public EditingTest, public ::testing::WithParamInterface<SpinCa
  protected:
   // Presses an arrow key in the buddy edit, which the up-down turns into a step.
   void Step(Qt::Key key) { QTest::keyClick(Control(GetParam().edit), key); }
-  int Field() const { return dlg_.m_Repeat.*(GetParam().field); }
+  int Field() const { return m_dlg.m_Repeat.*(GetParam().field); }
 };
 
 TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
@@ -223,11 +223,11 @@ TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
   Type(spin.edit, QString::number(spin.upper - 1));
   // A value typed elsewhere and not read back yet: the scroll handler reads it too.
   const int other = spin.edit == IDC_SECONDS ? IDC_MINUTES : IDC_SECONDS;
-  dlg_.SetDlgItemText(other, "9");
+  m_dlg.SetDlgItemText(other, "9");
   Step(Qt::Key_Up);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
   EXPECT_EQ(Field(), spin.upper);
-  EXPECT_EQ(other == IDC_SECONDS ? dlg_.m_Repeat.nSeconds : dlg_.m_Repeat.nMinutes, 9);
+  EXPECT_EQ(other == IDC_SECONDS ? m_dlg.m_Repeat.nSeconds : m_dlg.m_Repeat.nMinutes, 9);
   Step(Qt::Key_Up);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
   EXPECT_EQ(Field(), spin.upper);
@@ -251,16 +251,16 @@ TEST_F(EditingTest, UpDownArrowsStepTheirBuddy) {
   QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
   QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
   EXPECT_EQ(Text(IDC_HOURS), "2");
-  EXPECT_EQ(dlg_.m_Repeat.nHours, 2);
+  EXPECT_EQ(m_dlg.m_Repeat.nHours, 2);
   QTest::mouseClick(spin, Qt::LeftButton, {}, lower);
   EXPECT_EQ(Text(IDC_HOURS), "1");
-  EXPECT_EQ(dlg_.m_Repeat.nHours, 1);
+  EXPECT_EQ(m_dlg.m_Repeat.nHours, 1);
 }
 
 TEST_F(EditingTest, EditsTakeDigitsOnly) {
   Enter(IDC_DAYS, "1a2-");
   EXPECT_EQ(Text(IDC_DAYS), "12");
-  EXPECT_EQ(dlg_.m_Repeat.nDays, 12);
+  EXPECT_EQ(m_dlg.m_Repeat.nDays, 12);
 }
 
 // --- Whole series set from the dialog ------------------------------------------------------
@@ -269,7 +269,7 @@ TEST_F(EditingTest, IntervalSeriesWritesThreeLinesASecondApartThenReenables) {
   Enter(IDC_SECONDS, "1");
   Enter(IDC_COUNT, "2");
   Click(IDC_REPEAT_N_TIMES);
-  ASSERT_EQ(dlg_.m_Repeat.nRepeatCount, 2);
+  ASSERT_EQ(m_dlg.m_Repeat.nRepeatCount, 2);
 
   // A whole second just ahead, so that the three alarms fall on whole seconds.
   SYSTEMTIME now{};
@@ -279,20 +279,20 @@ TEST_F(EditingTest, IntervalSeriesWritesThreeLinesASecondApartThenReenables) {
   FileTimeToSystemTime(&ahead, &first);
   PickAlarm(first);
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
 
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 3; }, 15s));
-  ASSERT_TRUE(WaitUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_SECONDS); }, 5s));
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 3; }, 15s));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_SET_ALARM) && Enabled(IDC_SECONDS); }, 5s));
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(LogLines().size(), 3U);
-  const auto calls = beeps_.Calls();
+  const auto calls = m_beeps.Calls();
   for (std::size_t i = 1; i < calls.size(); ++i) {
     const auto gap = calls[i].when - calls[i - 1].when;
     EXPECT_GT(gap, 500ms) << "alarm " << i;
     EXPECT_LT(gap, 1500ms) << "alarm " << i;
   }
   // The dialog's record is ready for the next "Set Alarm".
-  EXPECT_EQ(dlg_.m_Repeat.nRepeatCount, 2);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 2);
   EXPECT_EQ(Text(IDC_COUNT), "2");
 }
 
@@ -306,8 +306,8 @@ TEST_F(SeriesTest, WeekdaySeriesShowsTheNextMatchingDay) {
   Click(IDC_MON);
   PickAlarm(Time(2024, 5, 7, 8, 0, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/13/2024 08:00:00"; }))
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "05/13/2024 08:00:00"; }))
       << Text(IDC_NEXT_ALARM);
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
   EXPECT_EQ(LogLines().size(), 1U);
@@ -319,8 +319,8 @@ TEST_F(SeriesTest, DayOfMonthSeriesShowsTheNextMatchingDay) {
   Enter(IDC_DAY_OF_MONTH, "20");
   PickAlarm(Time(2024, 5, 6, 8, 0, 0));
   Click(IDC_SET_ALARM);
-  ASSERT_TRUE(WaitUntil([&] { return beeps_.Count() == 1; }));
-  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_NEXT_ALARM) == "05/20/2024 08:00:00"; }));
+  ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_NEXT_ALARM) == "05/20/2024 08:00:00"; }));
   EXPECT_EQ(Text(IDC_STATUS), "Armed");
 }
 

@@ -2,7 +2,8 @@
 // 0:00:00:00:001 and "Repeat Forever", the worker catches up on millions of past alarms and posts
 // as fast as it can, while each handled notification holds the dialog for a 100 ms beep. Memory
 // stays bounded (the window's queue is capped), a click that arrives during a beep is handled
-// after at most a beep or two, and once "ABORT" is handled no line is written and no beep sounds.
+// after at most a beep or two, and once "ABORT" is handled no beep sounds; what was still queued
+// writes its line.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTest>
@@ -36,12 +37,12 @@ class FloodTest : public DemoDialogTest {
     // Replaces the fixture's counter: each beep costs the UI thread 100 ms, as the real tone does,
     // and may run one action on the UI thread while it lasts.
     platform::SetBeepSink([this](DWORD, DWORD) {
-      const int n = ++beeps_during_flood_;
+      const int n = ++m_beepsDuringFlood;
       std::function<void()> action;
       {
-        std::lock_guard lock(mutex_);
-        if (n == action_at_) {
-          action.swap(action_);
+        std::lock_guard lock(m_mutex);
+        if (n == m_actionAt) {
+          action.swap(m_action);
         }
       }
       if (action) {
@@ -67,44 +68,44 @@ class FloodTest : public DemoDialogTest {
     Enter(IDC_SECONDS, "0");
     Enter(IDC_MILLISECONDS, "1");
     Click(IDC_REPEAT_FOREVER);
-    ASSERT_EQ(dlg_.m_Repeat.nRepeatType, REPEAT_INTERVAL);
-    ASSERT_EQ(dlg_.m_Repeat.nMilliseconds, 1);
-    ASSERT_EQ(dlg_.m_Repeat.bForever, 1);
+    ASSERT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+    ASSERT_EQ(m_dlg.m_Repeat.nMilliseconds, 1);
+    ASSERT_EQ(m_dlg.m_Repeat.bForever, 1);
     PickAlarm(start);
     Click(IDC_SET_ALARM);
-    ASSERT_TRUE(dlg_.m_Alarm.IsArmed());
+    ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   }
 
   // Runs `action` on the UI thread during beep number `n`.
   void DuringBeep(int n, std::function<void()> action) {
-    std::lock_guard lock(mutex_);
-    action_at_ = n;
-    action_ = std::move(action);
+    std::lock_guard lock(m_mutex);
+    m_actionAt = n;
+    m_action = std::move(action);
   }
 
-  int Beeps() const { return beeps_during_flood_.load(); }
+  int Beeps() const { return m_beepsDuringFlood.load(); }
 
  private:
-  std::atomic<int> beeps_during_flood_{0};
-  std::mutex mutex_;              // guards action_at_ and action_
-  int action_at_ = 0;             // guarded by mutex_
-  std::function<void()> action_;  // guarded by mutex_
+  std::atomic<int> m_beepsDuringFlood{0};
+  std::mutex m_mutex;              // guards m_actionAt and m_action
+  int m_actionAt = 0;              // guarded by m_mutex
+  std::function<void()> m_action;  // guarded by m_mutex
 };
 
 TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
   ArmFlood();
-  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return Beeps() >= 3; }));
   const long before = testing_support::ResidentKb();
-  ASSERT_TRUE(WaitUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return Beeps() >= 3 + kMeasuredBeeps; }, 60s));
   const long after = testing_support::ResidentKb();
   EXPECT_LT(after - before, kMemoryGrowthLimitKb)
       << "resident size grew from " << before << " kB to " << after << " kB";
-  EXPECT_TRUE(dlg_.m_Alarm.IsArmed()) << "the flood must still run when measured";
+  EXPECT_TRUE(m_dlg.m_Alarm.IsArmed()) << "the flood must still run when measured";
   Click(IDC_ABORT);
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
 }
 
-TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheLines) {
+TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   ArmFlood();
   // The click arrives while the fifth notification's beep holds the dialog, queued behind it as
   // the window system queues input.
@@ -126,17 +127,19 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheLines) {
         },
         Qt::QueuedConnection);
   });
-  ASSERT_TRUE(WaitUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
-  EXPECT_FALSE(dlg_.m_Alarm.IsArmed());
+  ASSERT_TRUE(RunUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_LE(beeps_when_handled - beeps_at_click, 2) << "the click waited behind the flood";
   EXPECT_LT(waited, 2s);
 
   // Each handled notification wrote its own line and sounded its own beep; after the click,
-  // whatever was still queued is dropped once the fence comes through.
+  // whatever was still queued writes its line without a beep, up to the fence behind it.
   EXPECT_EQ(lines_when_handled.load(), static_cast<std::size_t>(beeps_when_handled.load()));
-  ASSERT_TRUE(WaitUntil([&] { return !dlg_.m_bDropNotifications; }, 60s));
-  QTest::qWait(200);
-  EXPECT_EQ(LogLines().size(), lines_when_handled.load());
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 60s));
+  const std::size_t fenced = LogLines().size();
+  EXPECT_LE(fenced - lines_when_handled.load(), platform::ui::kPostedMessageLimit);
+  ASSERT_TRUE(LetTheLoopTurn(10));
+  EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_EQ(Beeps(), beeps_when_handled.load());
 }
 

@@ -18,7 +18,7 @@
 #include "app/demo_dlg.h"
 #include "app/resource.h"
 #include "engine/repeat_parms.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
 
 namespace {
 

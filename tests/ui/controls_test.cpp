@@ -8,6 +8,7 @@
 
 #include "support/local_clock_guard.h"
 #include "test_dialog.h"
+#include "tests/support/run_until.h"
 
 namespace ui_test {
 namespace {
@@ -235,7 +236,8 @@ TEST_F(Fixture, TheEndDatesCalendarDropsDownAgainstTheRightEdge) {
   ASSERT_TRUE(picker->calendarPopup());
   QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
   QWidget* popup = picker->calendarWidget()->window();
-  ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+  ASSERT_TRUE(
+      testing_support::RunUntil([popup] { return popup->isVisible(); }, std::chrono::seconds(5)));
   const QPoint corner = picker->mapToGlobal(QPoint(picker->width(), picker->height()));
   EXPECT_EQ(popup->frameGeometry().right() + 1, corner.x());
   EXPECT_EQ(popup->frameGeometry().top(), corner.y());

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "test_dialog.h"
+#include "tests/support/run_until.h"
 
 namespace ui_test {
 namespace {
@@ -58,7 +59,8 @@ TEST_F(Fixture, EveryEventReachesItsRowOfTheTable) {
       {"a posted message",
        [](Fixture& f) {
          ASSERT_EQ(::PostMessage(f.dlg->m_hWnd, kTestMessage, 3, 4), TRUE);
-         ASSERT_TRUE(QTest::qWaitFor([&f] { return f.dlg->log.back() != "init"; }, 5000));
+         ASSERT_TRUE(testing_support::RunUntil([&f] { return f.dlg->log.back() != "init"; },
+                                               std::chrono::seconds(5)));
        },
        "message 3 4"},
   };

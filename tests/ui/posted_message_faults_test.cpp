@@ -14,10 +14,14 @@
 #include <vector>
 
 #include "test_dialog.h"
+#include "tests/support/run_until.h"
 
 namespace ui_test {
 namespace {
 
+using namespace std::chrono_literals;
+using testing_support::LetTheLoopTurn;
+using testing_support::RunUntil;
 using Fixture = DialogFixture;
 
 std::size_t Messages(const std::vector<std::string>& log) {
@@ -30,12 +34,12 @@ std::size_t Messages(const std::vector<std::string>& log) {
 class Poster {
  public:
   explicit Poster(HWND hwnd)
-      : thread_([this, hwnd] {
-          for (WPARAM n = 0; !stop_.load(); ++n) {
-            const bool gone = gone_.load();  // read before the post begins
+      : m_thread([this, hwnd] {
+          for (WPARAM n = 0; !m_stop.load(); ++n) {
+            const bool gone = m_gone.load();  // read before the post begins
             const BOOL taken = ::PostMessage(hwnd, kTestMessage, n, 0);
             if (gone) {
-              ++(taken == TRUE ? taken_after_gone_ : refused_after_gone_);
+              ++(taken == TRUE ? m_takenAfterGone : m_refusedAfterGone);
             }
             if (n % 64 == 0) {
               std::this_thread::yield();
@@ -43,61 +47,35 @@ class Poster {
           }
         }) {}
   ~Poster() {
-    stop_.store(true);
-    thread_.join();
+    m_stop.store(true);
+    m_thread.join();
   }
   Poster(const Poster&) = delete;
   Poster& operator=(const Poster&) = delete;
 
-  void WindowGone() { gone_.store(true); }
-  long TakenAfterGone() const { return taken_after_gone_.load(); }
-  long RefusedAfterGone() const { return refused_after_gone_.load(); }
+  void WindowGone() { m_gone.store(true); }
+  long TakenAfterGone() const { return m_takenAfterGone.load(); }
+  long RefusedAfterGone() const { return m_refusedAfterGone.load(); }
 
  private:
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> gone_{false};
-  std::atomic<long> taken_after_gone_{0};
-  std::atomic<long> refused_after_gone_{0};
-  std::thread thread_;  // last: starts once the counters exist
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_gone{false};
+  std::atomic<long> m_takenAfterGone{0};
+  std::atomic<long> m_refusedAfterGone{0};
+  std::thread m_thread;  // last: starts once the counters exist
 };
-
-// Runs the event loop until `done` holds, checked after each posted message of `dlg`, or until
-// `timeoutMs`; returns whether it held. (A real loop: each turn delivers one posted message.)
-bool RunUntil(CTestDlg& dlg, const std::function<bool()>& done, int timeoutMs) {
-  QEventLoop loop;
-  const auto previous = dlg.onMessage;
-  dlg.onMessage = [&](WPARAM w) {
-    if (previous) {
-      previous(w);
-    }
-    if (done()) {
-      loop.quit();
-    }
-  };
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  if (!done()) {
-    loop.exec();
-  }
-  dlg.onMessage = previous;
-  return done();
-}
-
-// Lets the event loop run for a while, so that anything still scheduled would be delivered.
-void Drain() {
-  QTest::qWait(100);
-}
 
 TEST_F(Fixture, AWindowDestroyedWhileAnotherThreadPostsGetsNothingMore) {
   const HWND hwnd = dlg->m_hWnd;
   Poster poster(hwnd);
-  ASSERT_TRUE(RunUntil(
-      *dlg, [this] { return Messages(dlg->log) >= 50; }, 10000));
+  ASSERT_TRUE(RunUntil([this] { return Messages(dlg->log) >= 50; }, 10s));
   dlg->DestroyWindow();
   poster.WindowGone();
   const std::vector<std::string> at_destruction = dlg->log;
   EXPECT_EQ(at_destruction.back(), "destroy");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return poster.RefusedAfterGone() > 100; }, 10000));
-  Drain();
+  ASSERT_TRUE(testing_support::RunUntil([&] { return poster.RefusedAfterGone() > 100; },
+                                        std::chrono::seconds(10)));
+  ASSERT_TRUE(LetTheLoopTurn(20));
   EXPECT_EQ(dlg->log, at_destruction);
   EXPECT_EQ(poster.TakenAfterGone(), 0);
   EXPECT_EQ(::PostMessage(hwnd, kTestMessage, 0, 0), FALSE);
@@ -111,15 +89,15 @@ TEST_F(Fixture, ADialogObjectDeletedWithMessagesQueuedIsNeverCalled) {
   const HWND hwnd = doomed->m_hWnd;
   {
     Poster poster(hwnd);
-    ASSERT_TRUE(RunUntil(
-        *doomed, [&] { return *delivered >= 10; }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return *delivered >= 10; }, 10s));
     // Deleted, not merely destroyed, while the queue holds messages and the poster goes on: a
     // delivery now would reach freed memory (the address sanitizer build reports it).
     doomed.reset();
     poster.WindowGone();
     const int at_deletion = *delivered;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return poster.RefusedAfterGone() > 100; }, 10000));
-    Drain();
+    ASSERT_TRUE(testing_support::RunUntil([&] { return poster.RefusedAfterGone() > 100; },
+                                          std::chrono::seconds(10)));
+    ASSERT_TRUE(LetTheLoopTurn(20));
     EXPECT_EQ(*delivered, at_deletion);
     EXPECT_EQ(poster.TakenAfterGone(), 0);
   }
@@ -156,9 +134,8 @@ TEST_F(Fixture, TheQueueCapHoldsForSeveralThreadsAtOnceAndWhatItTookArrivesOnce)
   ASSERT_EQ(expected.size(), kLimit) << "the full queue must refuse exactly the surplus";
   EXPECT_EQ(::PostMessage(hwnd, kTestMessage, 0, 1), FALSE);
 
-  ASSERT_TRUE(RunUntil(
-      *dlg, [&] { return Messages(dlg->log) >= kLimit; }, 60000));
-  Drain();
+  ASSERT_TRUE(RunUntil([&] { return Messages(dlg->log) >= kLimit; }, 60s));
+  ASSERT_TRUE(LetTheLoopTurn(20));
   const std::vector<std::string> messages(dlg->log.begin() + 1, dlg->log.end());
   EXPECT_EQ(messages.size(), kLimit) << "each message the queue took arrives once";
   EXPECT_EQ(std::set<std::string>(messages.begin(), messages.end()), expected);

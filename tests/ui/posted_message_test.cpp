@@ -9,47 +9,19 @@
 #include <thread>
 
 #include "test_dialog.h"
+#include "tests/support/run_until.h"
 
 namespace ui_test {
 namespace {
 
+using namespace std::chrono_literals;
+using testing_support::LetTheLoopTurn;
+using testing_support::RunUntil;
 using Fixture = DialogFixture;
 
 std::size_t Count(const std::vector<std::string>& log, const std::string& prefix) {
   return static_cast<std::size_t>(std::count_if(
       log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-}
-
-// Runs the event loop until `done` holds, checked after each posted message; false on time-out.
-bool RunUntil(CTestDlg& dlg, const std::function<bool()>& done, int timeoutMs) {
-  QEventLoop loop;
-  dlg.onMessage = [&](WPARAM) {
-    if (done()) {
-      loop.quit();
-    }
-  };
-  bool timedOut = false;
-  QTimer::singleShot(timeoutMs, &loop, [&] {
-    timedOut = true;
-    loop.quit();
-  });
-  if (!done()) {
-    loop.exec();
-  }
-  dlg.onMessage = nullptr;
-  return !timedOut;
-}
-
-// Lets the event loop turn `turns` times, counted by a call that re-queues itself.
-void LetTheLoopTurn(int turns) {
-  int left = turns;
-  std::function<void()> turn = [&] {
-    if (--left > 0) {
-      QMetaObject::invokeMethod(QCoreApplication::instance(), turn, Qt::QueuedConnection);
-    }
-  };
-  QMetaObject::invokeMethod(QCoreApplication::instance(), turn, Qt::QueuedConnection);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return left <= 0; }, 5000));
 }
 
 TEST_F(Fixture, MessagesPostedByAnotherThreadArriveInOrderOnTheUiThread) {
@@ -60,7 +32,8 @@ TEST_F(Fixture, MessagesPostedByAnotherThreadArriveInOrderOnTheUiThread) {
     }
   });
   poster.join();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Count(dlg->log, "message") == 100; }, 5000));
+  ASSERT_TRUE(testing_support::RunUntil([this] { return Count(dlg->log, "message") == 100; },
+                                        std::chrono::seconds(5)));
   for (std::size_t i = 0; i < 100; ++i) {
     EXPECT_EQ(dlg->log[i + 1], "message " + std::to_string(i) + " 9");
   }
@@ -76,7 +49,8 @@ TEST_F(Fixture, EventsThatArriveDuringAHandlerComeBeforeTheNextPostedMessage) {
   };
   ASSERT_TRUE(dlg->PostMessage(kTestMessage, 1, 0));
   ASSERT_TRUE(dlg->PostMessage(kTestMessage, 2, 0));
-  ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->log.size() == 4; }, 5000));
+  ASSERT_TRUE(
+      testing_support::RunUntil([this] { return dlg->log.size() == 4; }, std::chrono::seconds(5)));
   EXPECT_EQ(dlg->log, (std::vector<std::string>{"init", "message 1 0", "input", "message 2 0"}));
 }
 
@@ -86,11 +60,9 @@ TEST_F(Fixture, AFullQueueRefusesFurtherMessages) {
   }
   EXPECT_EQ(dlg->PostMessage(kTestMessage, 0, 1), FALSE);
   ASSERT_TRUE(RunUntil(
-      *dlg, [this] { return Count(dlg->log, "message") == platform::ui::kPostedMessageLimit; },
-      60000));
+      [this] { return Count(dlg->log, "message") == platform::ui::kPostedMessageLimit; }, 60s));
   EXPECT_EQ(dlg->PostMessage(kTestMessage, 7, 7), TRUE);  // room again
-  ASSERT_TRUE(RunUntil(
-      *dlg, [this] { return dlg->log.back() == "message 7 7"; }, 5000));
+  ASSERT_TRUE(RunUntil([this] { return dlg->log.back() == "message 7 7"; }, 5s));
   EXPECT_EQ(Count(dlg->log, "message"), platform::ui::kPostedMessageLimit + 1);
 }
 
@@ -101,7 +73,7 @@ TEST_F(Fixture, MessagesStillQueuedWhenTheWindowGoesAreDropped) {
   }
   dlg->DestroyWindow();
   EXPECT_EQ(::PostMessage(hwnd, kTestMessage, 5, 0), FALSE);
-  LetTheLoopTurn(20);
+  ASSERT_TRUE(LetTheLoopTurn(20));
   EXPECT_EQ(Count(dlg->log, "message"), 0u);
   EXPECT_EQ(dlg->log.back(), "destroy");
 }
@@ -113,8 +85,9 @@ TEST_F(Fixture, AHandlerMayDestroyItsOwnWindow) {
   for (WPARAM i = 0; i < 3; ++i) {
     ASSERT_TRUE(dlg->PostMessage(kTestMessage, i, 0));
   }
-  ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->m_hWnd == nullptr; }, 5000));
-  LetTheLoopTurn(10);
+  ASSERT_TRUE(testing_support::RunUntil([this] { return dlg->m_hWnd == nullptr; },
+                                        std::chrono::seconds(5)));
+  ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(dlg->log, (std::vector<std::string>{"init", "message 0 0", "destroy"}));
 
   ASSERT_TRUE(dlg->Create(kTemplateId));
@@ -122,20 +95,22 @@ TEST_F(Fixture, AHandlerMayDestroyItsOwnWindow) {
   dlg->onPush = [this] { dlg->DestroyWindow(); };
   QTest::mouseClick(Widget(kPush), Qt::LeftButton);
   EXPECT_EQ(dlg->m_hWnd, nullptr);
-  LetTheLoopTurn(10);
+  ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(dlg->log, (std::vector<std::string>{"push", "destroy"}));
 }
 
 TEST_F(Fixture, WindowTimersTickThroughTheTableUntilKilled) {
   EXPECT_EQ(dlg->SetTimer(0, 5), 1u);
   EXPECT_EQ(dlg->SetTimer(6, 5), 6u);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] { return Count(dlg->log, "timer 0") >= 3 && Count(dlg->log, "timer 6") >= 3; }, 5000));
+  ASSERT_TRUE(testing_support::RunUntil(
+      [this] { return Count(dlg->log, "timer 0") >= 3 && Count(dlg->log, "timer 6") >= 3; },
+      std::chrono::seconds(5)));
   EXPECT_EQ(dlg->KillTimer(0), TRUE);
   EXPECT_EQ(dlg->KillTimer(0), FALSE);
   dlg->log.clear();
   // Timer 6 keeps ticking; timer 0 does not come back.
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Count(dlg->log, "timer 6") >= 3; }, 5000));
+  ASSERT_TRUE(testing_support::RunUntil([this] { return Count(dlg->log, "timer 6") >= 3; },
+                                        std::chrono::seconds(5)));
   EXPECT_EQ(Count(dlg->log, "timer 0"), 0u);
   dlg->DestroyWindow();
   EXPECT_EQ(dlg->SetTimer(0, 5), 0u);  // no window, no timer

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ui/class_library.h"
-#include "platform/ui/test_seam.h"
+#include "platform/ui/testing/test_seam.h"
 
 namespace ui_test {
 

@@ -9,17 +9,14 @@
 
 #include "platform/ui/detail/gdi_internal.h"
 #include "platform/ui/detail/posted_queue.h"
-#include "platform/ui/detail/test_hooks.h"
+#include "platform/ui/detail/qt_text.h"
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/widgets.h"
 #include "platform/ui/win_app.h"
 
 namespace platform::ui::detail {
 namespace {
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The dialog font of a template: the desktop's dialog font for the shell face names.
 QFont DialogFont(const DialogTemplate& t) {
@@ -43,7 +40,7 @@ QFont DialogFont(const DialogTemplate& t) {
 }  // namespace
 
 DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& t)
-    : Window(nullptr, 0, t.style, t.exStyle), cdialog_(dialog) {}
+    : Window(nullptr, 0, t.style, t.exStyle), m_cdialog(dialog) {}
 
 std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogTemplate& t,
                                                   QWidget* parentWidget) {
@@ -62,8 +59,8 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
   const QFontMetrics metrics(font);
   const int alphabet = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  window->baseX_ = std::max(1, (alphabet / 26 + 1) / 2);
-  window->baseY_ = std::max(1, metrics.height());
+  window->m_baseX = std::max(1, (alphabet / 26 + 1) / 2);
+  window->m_baseY = std::max(1, metrics.height());
 
   widget->setWindowTitle(FromUtf8(t.caption));
   const QRect frame = window->ToPixels(t.x, t.y, t.cx, t.cy);
@@ -84,9 +81,9 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
   widget->onCancel = [self] { self->Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); };
   widget->onHelp = [self] { self->Send(WM_COMMAND, MAKEWPARAM(ID_HELP & 0xFFFF, 0)); };
   widget->onPaint = [self](const std::function<void()>& paintDefault) {
-    self->paintDefault_ = &paintDefault;
+    self->m_paintDefault = &paintDefault;
     self->Send(WM_PAINT);
-    self->paintDefault_ = nullptr;
+    self->m_paintDefault = nullptr;
   };
   window->SetUnhook([widget] {
     widget->onClose = nullptr;
@@ -95,14 +92,14 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
     widget->onPaint = nullptr;
   });
 
-  window->context_ = std::make_unique<QObject>();
-  window->queue_ = PostedQueue::Create(
-      window->context_.get(), kPostedMessageLimit,
+  window->m_context = std::make_unique<QObject>();
+  window->m_queue = PostedQueue::Create(
+      window->m_context.get(), kPostedMessageLimit,
       [](Window* target, UINT message, WPARAM w, LPARAM l) { target->Send(message, w, l); });
   window->Attach(dialog);
-  window->Register(window->queue_);
-  for (const auto& control : window->controls_) {
-    control->Register(window->queue_);
+  window->Register(window->m_queue);
+  for (const auto& control : window->m_controls) {
+    control->Register(window->m_queue);
   }
   return window;
 }
@@ -134,20 +131,20 @@ bool DialogWindow::BuildControls(const DialogTemplate& t) {
       lastTabStop = window->widget();
     }
     previous = window.get();
-    controls_.push_back(std::move(window));
+    m_controls.push_back(std::move(window));
   }
   return true;
 }
 
 DialogWindow::~DialogWindow() {
-  if (!destroyed_) {
+  if (!m_destroyed) {
     DetachAll();
-    if (queue_ != nullptr) {
-      queue_->Close();
+    if (m_queue != nullptr) {
+      m_queue->Close();
     }
   }
-  controls_.clear();
-  context_.reset();
+  m_controls.clear();
+  m_context.reset();
   delete widget();
 }
 
@@ -156,16 +153,16 @@ DialogWidget* DialogWindow::dialogWidget() const {
 }
 
 Window* DialogWindow::FindControl(int id) const {
-  const auto it = std::find_if(controls_.begin(), controls_.end(),
+  const auto it = std::find_if(m_controls.begin(), m_controls.end(),
                                [id](const auto& control) { return control->id() == id; });
-  return it != controls_.end() ? it->get() : nullptr;
+  return it != m_controls.end() ? it->get() : nullptr;
 }
 
 std::vector<Window*> DialogWindow::RadioGroup(const Window* first) const {
   std::vector<Window*> group;
-  auto it = std::find_if(controls_.begin(), controls_.end(),
+  auto it = std::find_if(m_controls.begin(), m_controls.end(),
                          [first](const auto& control) { return control.get() == first; });
-  for (bool start = true; it != controls_.end(); ++it, start = false) {
+  for (bool start = true; it != m_controls.end(); ++it, start = false) {
     if (!start && ((*it)->style() & WS_GROUP) != 0) {
       break;
     }
@@ -176,19 +173,48 @@ std::vector<Window*> DialogWindow::RadioGroup(const Window* first) const {
   return group;
 }
 
+bool DialogWindow::FocusNextInGroup(const Window& from, bool forward) {
+  const auto self = std::find_if(m_controls.begin(), m_controls.end(),
+                                 [&from](const auto& control) { return control.get() == &from; });
+  if (self == m_controls.end()) {
+    return false;
+  }
+  auto first = self;
+  while (first != m_controls.begin() && ((*first)->style() & WS_GROUP) == 0) {
+    --first;
+  }
+  auto last = self + 1;
+  while (last != m_controls.end() && ((*last)->style() & WS_GROUP) == 0) {
+    ++last;
+  }
+  const auto count = last - first;
+  const auto start = self - first;
+  for (std::ptrdiff_t n = 1; n < count; ++n) {
+    const auto index = (start + (forward ? n : count - n)) % count;
+    QWidget* candidate = first[index]->widget();
+    if (candidate->isEnabled() && candidate->isVisible() &&
+        candidate->focusPolicy() != Qt::NoFocus) {
+      candidate->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
 QRect DialogWindow::ToPixels(int x, int y, int cx, int cy) const {
-  return {MulDiv(x, baseX_, 4), MulDiv(y, baseY_, 8), MulDiv(cx, baseX_, 4), MulDiv(cy, baseY_, 8)};
+  return {MulDiv(x, m_baseX, 4), MulDiv(y, m_baseY, 8), MulDiv(cx, m_baseX, 4),
+          MulDiv(cy, m_baseY, 8)};
 }
 
 void DialogWindow::MapDialogRect(RECT& rect) const {
-  rect.left = MulDiv(rect.left, baseX_, 4);
-  rect.right = MulDiv(rect.right, baseX_, 4);
-  rect.top = MulDiv(rect.top, baseY_, 8);
-  rect.bottom = MulDiv(rect.bottom, baseY_, 8);
+  rect.left = MulDiv(rect.left, m_baseX, 4);
+  rect.right = MulDiv(rect.right, m_baseX, 4);
+  rect.top = MulDiv(rect.top, m_baseY, 8);
+  rect.bottom = MulDiv(rect.bottom, m_baseY, 8);
 }
 
 void DialogWindow::FocusFirstTabStop() {
-  for (const auto& control : controls_) {
+  for (const auto& control : m_controls) {
     QWidget* w = control->widget();
     if ((control->style() & WS_TABSTOP) != 0 && w->isEnabled() && !w->isHidden() &&
         (w->focusPolicy() & Qt::TabFocus)) {
@@ -200,13 +226,13 @@ void DialogWindow::FocusFirstTabStop() {
 
 void DialogWindow::RunModal() {
   DialogWidget* widget = dialogWidget();
-  if (ModalHook()) {
+  if (ModalLoopHook()) {
     // Queued: it runs inside the modal loop, once the dialog is shown.
     QMetaObject::invokeMethod(
         widget,
         [this] {
-          if (ModalHook() && !destroyed_) {
-            ModalHook()(cdialog_);
+          if (ModalLoopHook() && !m_destroyed) {
+            ModalLoopHook()(m_cdialog);
           }
         },
         Qt::QueuedConnection);
@@ -219,15 +245,15 @@ void DialogWindow::End(int result) {
 }
 
 void DialogWindow::Destroy() {
-  if (destroyed_) {
+  if (m_destroyed) {
     return;
   }
   Send(WM_DESTROY);
-  destroyed_ = true;
+  m_destroyed = true;
   widget()->hide();
   StopTimers();
-  queue_->Close();
-  for (const auto& control : controls_) {
+  m_queue->Close();
+  for (const auto& control : m_controls) {
     control->DetachAll();
     control->Unregister();
   }
@@ -246,23 +272,23 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_PAINT:
-      if (paintDefault_ != nullptr) {
-        (*paintDefault_)();
+      if (m_paintDefault != nullptr) {
+        (*m_paintDefault)();
       }
       return 0;
     case WM_SETICON: {
       const auto icon = reinterpret_cast<HICON>(lParam);
-      HICON& slot = wParam == ICON_BIG ? bigIcon_ : smallIcon_;
+      HICON& slot = wParam == ICON_BIG ? m_bigIcon : m_smallIcon;
       const HICON old = slot;
       slot = icon;
-      const QIcon* shown = IconFromHandle(bigIcon_ != nullptr ? bigIcon_ : smallIcon_);
+      const QIcon* shown = IconFromHandle(m_bigIcon != nullptr ? m_bigIcon : m_smallIcon);
       widget()->setWindowIcon(shown != nullptr ? *shown : QIcon());
       return reinterpret_cast<LRESULT>(old);
     }
     case WM_GETICON:
-      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? bigIcon_ : smallIcon_);
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? m_bigIcon : m_smallIcon);
     case WM_QUERYDRAGICON:
-      return reinterpret_cast<LRESULT>(bigIcon_);
+      return reinterpret_cast<LRESULT>(m_bigIcon);
     default:
       return Window::DefaultProc(message, wParam, lParam);
   }

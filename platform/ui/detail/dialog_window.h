@@ -27,16 +27,21 @@ class DialogWindow : public Window {
   bool IsDialog() const override { return true; }
   DialogWidget* dialogWidget() const;
   Window* FindControl(int id) const;
-  const std::vector<std::unique_ptr<Window>>& controls() const { return controls_; }
+  const std::vector<std::unique_ptr<Window>>& controls() const { return m_controls; }
   // The radio buttons of the group that starts at `first`, up to the next WS_GROUP control.
   std::vector<Window*> RadioGroup(const Window* first) const;
+  // Moves the focus from `from` to the next (or previous) control of its group, wrapping within
+  // the group, skipping disabled, hidden and unfocusable ones. A control alone in its group keeps
+  // the focus. Returns whether the focus moved.
+  //   group {Sun}: Right on Sun leaves the focus on Sun
+  bool FocusNextInGroup(const Window& from, bool forward);
 
   // Dialog units to pixels: x and width by the average character width / 4, y and height by the
   // character height / 8, each rounded.
   QRect ToPixels(int x, int y, int cx, int cy) const;
   void MapDialogRect(RECT& rect) const;
-  int baseUnitX() const { return baseX_; }
-  int baseUnitY() const { return baseY_; }
+  int baseUnitX() const { return m_baseX; }
+  int baseUnitY() const { return m_baseY; }
 
   void FocusFirstTabStop();
   // Shows the dialog modally and returns when it has ended (EndDialog).
@@ -54,16 +59,16 @@ class DialogWindow : public Window {
   explicit DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate);
   bool BuildControls(const DialogTemplate& dialogTemplate);
 
-  CDialog& cdialog_;
-  std::unique_ptr<QObject> context_;  // receives the posted-message deliveries
-  std::shared_ptr<PostedQueue> queue_;
-  std::vector<std::unique_ptr<Window>> controls_;
-  const std::function<void()>* paintDefault_ = nullptr;  // while WM_PAINT is handled
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
-  int baseX_ = 1;
-  int baseY_ = 1;
-  bool destroyed_ = false;
+  CDialog& m_cdialog;
+  std::unique_ptr<QObject> m_context;  // receives the posted-message deliveries
+  std::shared_ptr<PostedQueue> m_queue;
+  std::vector<std::unique_ptr<Window>> m_controls;
+  const std::function<void()>* m_paintDefault = nullptr;  // while WM_PAINT is handled
+  HICON m_bigIcon = nullptr;
+  HICON m_smallIcon = nullptr;
+  int m_baseX = 1;
+  int m_baseY = 1;
+  bool m_destroyed = false;
 };
 
 // Destroys and deletes `window`; when a message handler is running, the deletion waits for the

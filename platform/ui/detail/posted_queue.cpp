@@ -11,59 +11,59 @@ std::shared_ptr<PostedQueue> PostedQueue::Create(QObject* context, std::size_t l
 }
 
 PostedQueue::PostedQueue(QObject* context, std::size_t limit, Dispatch dispatch)
-    : limit_(limit), dispatch_(std::move(dispatch)), context_(context) {}
+    : m_limit(limit), m_dispatch(std::move(dispatch)), m_context(context) {}
 
 BOOL PostedQueue::Post(Window* target, UINT message, WPARAM wParam, LPARAM lParam) {
-  const std::lock_guard lock(mutex_);
-  if (context_ == nullptr || messages_.size() >= limit_) {
+  const std::lock_guard lock(m_mutex);
+  if (m_context == nullptr || m_messages.size() >= m_limit) {
     return FALSE;
   }
-  messages_.push_back({target, message, wParam, lParam});
-  if (!deliveryScheduled_) {
+  m_messages.push_back({target, message, wParam, lParam});
+  if (!m_deliveryScheduled) {
     ScheduleLocked();
   }
   return TRUE;
 }
 
 void PostedQueue::ScheduleLocked() {
-  deliveryScheduled_ = true;
+  m_deliveryScheduled = true;
   // A queued call is a posted event: thread-safe, and taken in the next turn of the loop, after
   // the input events that are already waiting.
   QMetaObject::invokeMethod(
-      context_, [self = shared_from_this()] { self->DeliverOne(); }, Qt::QueuedConnection);
+      m_context, [self = shared_from_this()] { self->DeliverOne(); }, Qt::QueuedConnection);
 }
 
 void PostedQueue::DeliverOne() {
   Message next{};
   {
-    const std::lock_guard lock(mutex_);
-    if (context_ == nullptr || messages_.empty()) {
-      deliveryScheduled_ = false;
+    const std::lock_guard lock(m_mutex);
+    if (m_context == nullptr || m_messages.empty()) {
+      m_deliveryScheduled = false;
       return;
     }
-    next = messages_.front();
-    messages_.pop_front();
+    next = m_messages.front();
+    m_messages.pop_front();
   }
-  dispatch_(next.target, next.message, next.wParam, next.lParam);
+  m_dispatch(next.target, next.message, next.wParam, next.lParam);
   // The next delivery is scheduled only now, behind whatever the handler let arrive, so that
   // handlers never nest and waiting input always comes first.
-  const std::lock_guard lock(mutex_);
-  if (context_ != nullptr && !messages_.empty()) {
+  const std::lock_guard lock(m_mutex);
+  if (m_context != nullptr && !m_messages.empty()) {
     ScheduleLocked();
   } else {
-    deliveryScheduled_ = false;
+    m_deliveryScheduled = false;
   }
 }
 
 void PostedQueue::Close() {
-  const std::lock_guard lock(mutex_);
-  context_ = nullptr;
-  messages_.clear();
+  const std::lock_guard lock(m_mutex);
+  m_context = nullptr;
+  m_messages.clear();
 }
 
 std::size_t PostedQueue::Size() const {
-  const std::lock_guard lock(mutex_);
-  return messages_.size();
+  const std::lock_guard lock(m_mutex);
+  return m_messages.size();
 }
 
 }  // namespace platform::ui::detail

@@ -46,15 +46,15 @@ class PostedQueue : public std::enable_shared_from_this<PostedQueue> {
     LPARAM lParam;
   };
   PostedQueue(QObject* context, std::size_t limit, Dispatch dispatch);
-  void ScheduleLocked();  // needs mutex_
+  void ScheduleLocked();  // needs m_mutex
   void DeliverOne();      // UI thread
 
-  const std::size_t limit_;
-  const Dispatch dispatch_;
-  mutable std::mutex mutex_;
-  QObject* context_;                // guarded by mutex_; nullptr once closed
-  std::deque<Message> messages_;    // guarded by mutex_
-  bool deliveryScheduled_ = false;  // guarded by mutex_
+  const std::size_t m_limit;
+  const Dispatch m_dispatch;
+  mutable std::mutex m_mutex;
+  QObject* m_context;                // guarded by m_mutex; nullptr once closed
+  std::deque<Message> m_messages;    // guarded by m_mutex
+  bool m_deliveryScheduled = false;  // guarded by m_mutex
 };
 
 }  // namespace platform::ui::detail

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -29,9 +30,28 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
+  const int key = event->key();
+  if (key == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
     onHelp();
     return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // The default button's command reads what the controls show: the focus moves to the button
+    // first, as a click moves it, so that the focused edit's kill-focus stores its value.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (!button->isDefault() || !button->isVisible()) {
+        continue;
+      }
+      if (button->isEnabled() && button->focusPolicy() != Qt::NoFocus) {
+        button->setFocus(Qt::OtherFocusReason);
+      }
+      // The kill-focus handler may have disabled the button.
+      if (button->isEnabled()) {
+        button->click();
+      }
+      return;
+    }
   }
   QDialog::keyPressEvent(event);
 }
@@ -45,20 +65,20 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
 }
 
 RadioWidget::RadioWidget(const QString& text, QWidget* parent, bool automatic, bool rightAligned)
-    : QRadioButton(text, parent), automatic_(automatic), rightAligned_(rightAligned) {
+    : QRadioButton(text, parent), m_automatic(automatic), m_rightAligned(rightAligned) {
   setAutoExclusive(false);
 }
 
 void RadioWidget::nextCheckState() {
   // A click checks an automatic radio button and never clears it; the group logic clears the
   // others. A plain radio button is the program's to check.
-  if (automatic_) {
+  if (m_automatic) {
     setChecked(true);
   }
 }
 
 bool RadioWidget::hitButton(const QPoint& pos) const {
-  // The whole box is the button, as for the platform's buttons, caption alignment or not.
+  // The whole box is the button, caption alignment or not.
   return rect().contains(pos);
 }
 
@@ -92,7 +112,7 @@ void RadioWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void RadioWidget::paintEvent(QPaintEvent* event) {
-  if (!rightAligned_) {
+  if (!m_rightAligned) {
     QRadioButton::paintEvent(event);
     return;
   }
@@ -116,7 +136,7 @@ void RadioWidget::paintEvent(QPaintEvent* event) {
 }
 
 EditWidget::EditWidget(QWidget* parent, bool digitsOnly)
-    : QLineEdit(parent), digitsOnly_(digitsOnly) {}
+    : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
@@ -125,14 +145,14 @@ void EditWidget::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (digitsOnly_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+  if (m_digitsOnly && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     const QString text = event->text();
     const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(),
                                                           [](QChar c) { return c.isPrint(); });
     const bool digits =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (printable && !digits) {
-      // Refused like the platform's number-only edit: nothing is inserted.
+      // A number-only edit refuses the key with a beep: nothing is inserted.
       QApplication::beep();
       event->accept();
       return;
@@ -158,16 +178,16 @@ void EditWidget::focusOutEvent(QFocusEvent* event) {
 
 UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
-  repeat_.setInterval(400);
-  QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
-    repeat_.setInterval(60);
+  m_repeat.setInterval(400);
+  QObject::connect(&m_repeat, &QTimer::timeout, this, [this] {
+    m_repeat.setInterval(60);
     Step();
   });
 }
 
 void UpDownWidget::Step() {
-  if (pressed_ != 0 && onStep) {
-    onStep(pressed_);
+  if (m_pressed != 0 && onStep) {
+    onStep(m_pressed);
   }
 }
 
@@ -176,17 +196,17 @@ void UpDownWidget::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  pressed_ = event->position().y() < height() / 2.0 ? 1 : -1;
+  m_pressed = event->position().y() < height() / 2.0 ? 1 : -1;
   update();
-  repeat_.setInterval(400);
-  repeat_.start();
+  m_repeat.setInterval(400);
+  m_repeat.start();
   Step();
 }
 
 void UpDownWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    pressed_ = 0;
-    repeat_.stop();
+    m_pressed = 0;
+    m_repeat.stop();
     update();
   }
   QWidget::mouseReleaseEvent(event);
@@ -194,8 +214,8 @@ void UpDownWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void UpDownWidget::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-    pressed_ = 0;
-    repeat_.stop();
+    m_pressed = 0;
+    m_repeat.stop();
   }
   QWidget::changeEvent(event);
 }
@@ -208,7 +228,7 @@ void UpDownWidget::paintEvent(QPaintEvent*) {
     QStyleOptionButton button;
     button.initFrom(this);
     button.rect = halves[i];
-    const bool down = pressed_ == (i == 0 ? 1 : -1);
+    const bool down = m_pressed == (i == 0 ? 1 : -1);
     button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
     painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
     QStyleOption arrow = button;

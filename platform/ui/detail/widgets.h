@@ -15,7 +15,8 @@
 
 namespace platform::ui::detail {
 
-// The dialog's top-level widget: closing, Escape, F1 and painting become messages.
+// The dialog's top-level widget: closing, Escape, F1 and painting become messages; Return
+// presses the default button with the focus moved to it first.
 class DialogWidget : public QDialog {
  public:
   using QDialog::QDialog;
@@ -50,8 +51,8 @@ class RadioWidget : public QRadioButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const bool automatic_;
-  const bool rightAligned_;
+  const bool m_automatic;
+  const bool m_rightAligned;
 };
 
 // An edit: digits only when asked (ES_NUMBER), focus changes as notifications, and the Up and
@@ -70,7 +71,7 @@ class EditWidget : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  const bool digitsOnly_;
+  const bool m_digitsOnly;
 };
 
 // An up-down control: two arrow buttons, upper and lower half, repeating while held.
@@ -91,23 +92,23 @@ class UpDownWidget : public QWidget {
  private:
   void Step();
 
-  int pressed_ = 0;  // +1 upper arrow held, -1 lower, 0 none
-  QTimer repeat_;
+  int m_pressed = 0;  // +1 upper arrow held, -1 lower, 0 none
+  QTimer m_repeat;
 };
 
 // Calls `filter` for each event of the objects it is installed on; true swallows the event.
 class EventHook : public QObject {
  public:
   EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> filter)
-      : QObject(parent), filter_(std::move(filter)) {}
+      : QObject(parent), m_filter(std::move(filter)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    return filter_ ? filter_(watched, event) : false;
+    return m_filter ? m_filter(watched, event) : false;
   }
 
  private:
-  std::function<bool(QObject*, QEvent*)> filter_;
+  std::function<bool(QObject*, QEvent*)> m_filter;
 };
 
 }  // namespace platform::ui::detail

@@ -66,10 +66,10 @@ bool ParseInteger(const QString& text, bool allowSigned, long long& value) {
 }
 
 Window::Window(DialogWindow* dialog, int id, DWORD style, DWORD exStyle)
-    : dialog_(dialog), id_(id), style_(style), exStyle_(exStyle) {
+    : m_dialog(dialog), m_id(id), m_style(style), m_exStyle(exStyle) {
   if (dialog != nullptr) {
-    ownHandle_ = std::make_unique<CWnd>();
-    Attach(*ownHandle_);
+    m_ownHandle = std::make_unique<CWnd>();
+    Attach(*m_ownHandle);
   }
 }
 
@@ -79,97 +79,97 @@ Window::~Window() {
 }
 
 void Window::SetWidget(QWidget* widget) {
-  widget_ = widget;
+  m_widget = widget;
 }
 
 DWORD Window::style() const {
-  DWORD style = style_ & ~(WS_DISABLED | WS_VISIBLE);
-  if (widget_ != nullptr) {
-    style |= widget_->isEnabled() ? 0 : WS_DISABLED;
-    style |= widget_->isHidden() ? 0 : WS_VISIBLE;
+  DWORD style = m_style & ~(WS_DISABLED | WS_VISIBLE);
+  if (m_widget != nullptr) {
+    style |= m_widget->isEnabled() ? 0 : WS_DISABLED;
+    style |= m_widget->isHidden() ? 0 : WS_VISIBLE;
   }
   return style;
 }
 
 void Window::SetStyle(DWORD style) {
-  const DWORD old = style_;
-  style_ = style;
-  if (widget_ != nullptr) {
-    widget_->setEnabled((style & WS_DISABLED) == 0);
+  const DWORD old = m_style;
+  m_style = style;
+  if (m_widget != nullptr) {
+    m_widget->setEnabled((style & WS_DISABLED) == 0);
   }
   StyleChanged(old);
 }
 
 CWnd* Window::owner() const {
-  return attached_ != nullptr ? attached_ : ownHandle_.get();
+  return m_attached != nullptr ? m_attached : m_ownHandle.get();
 }
 
 void Window::Attach(CWnd& wnd) {
-  if (wnd.window_ != nullptr) {
+  if (wnd.m_window != nullptr) {
     return;
   }
   // The library's own handle always refers to the window; one member may take over its
   // messages, as with subclassing.
-  if (&wnd != ownHandle_.get()) {
-    if (attached_ != nullptr) {
+  if (&wnd != m_ownHandle.get()) {
+    if (m_attached != nullptr) {
       return;
     }
-    attached_ = &wnd;
+    m_attached = &wnd;
   }
-  wnd.window_ = this;
-  wnd.m_hWnd = handle_;
+  wnd.m_window = this;
+  wnd.m_hWnd = m_handle;
 }
 
 void Window::Detach(CWnd& wnd) {
-  if (wnd.window_ != this) {
+  if (wnd.m_window != this) {
     return;
   }
-  wnd.window_ = nullptr;
+  wnd.m_window = nullptr;
   wnd.m_hWnd = nullptr;
-  if (attached_ == &wnd) {
-    attached_ = nullptr;
+  if (m_attached == &wnd) {
+    m_attached = nullptr;
   }
 }
 
 void Window::DetachAll() {
-  for (const QMetaObject::Connection& connection : connections_) {
+  for (const QMetaObject::Connection& connection : m_connections) {
     QObject::disconnect(connection);
   }
-  connections_.clear();
-  if (unhook_) {
-    unhook_();
-    unhook_ = nullptr;
+  m_connections.clear();
+  if (m_unhook) {
+    m_unhook();
+    m_unhook = nullptr;
   }
   StopTimers();
-  if (attached_ != nullptr) {
-    Detach(*attached_);
+  if (m_attached != nullptr) {
+    Detach(*m_attached);
   }
-  if (ownHandle_ != nullptr) {
-    Detach(*ownHandle_);
+  if (m_ownHandle != nullptr) {
+    Detach(*m_ownHandle);
   }
 }
 
 void Window::Register(const std::shared_ptr<PostedQueue>& queue) {
   Unregister();
-  handle_ = platform::RegisterWindow([queue, target = this](UINT message, WPARAM w, LPARAM l) {
+  m_handle = platform::RegisterWindow([queue, target = this](UINT message, WPARAM w, LPARAM l) {
     return queue->Post(target, message, w, l);
   });
-  Handles()[handle_] = this;
-  if (ownHandle_ != nullptr && ownHandle_->window_ == this) {
-    ownHandle_->m_hWnd = handle_;
+  Handles()[m_handle] = this;
+  if (m_ownHandle != nullptr && m_ownHandle->m_window == this) {
+    m_ownHandle->m_hWnd = m_handle;
   }
-  if (attached_ != nullptr) {
-    attached_->m_hWnd = handle_;
+  if (m_attached != nullptr) {
+    m_attached->m_hWnd = m_handle;
   }
 }
 
 void Window::Unregister() {
-  if (handle_ == nullptr) {
+  if (m_handle == nullptr) {
     return;
   }
-  platform::UnregisterWindow(handle_);
-  Handles().erase(handle_);
-  handle_ = nullptr;
+  platform::UnregisterWindow(m_handle);
+  Handles().erase(m_handle);
+  m_handle = nullptr;
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -178,36 +178,36 @@ LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Window::NotifyCommand(UINT code) {
-  if (dialog_ != nullptr) {
-    dialog_->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id_), static_cast<WORD>(code)),
-                  reinterpret_cast<LPARAM>(handle_));
+  if (m_dialog != nullptr) {
+    m_dialog->Send(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), static_cast<WORD>(code)),
+                   reinterpret_cast<LPARAM>(m_handle));
   }
 }
 
 LRESULT Window::NotifyParent(NMHDR& header) {
-  header.hwndFrom = handle_;
-  header.idFrom = static_cast<UINT_PTR>(id_);
-  return dialog_ != nullptr
-             ? dialog_->Send(WM_NOTIFY, static_cast<WPARAM>(id_), reinterpret_cast<LPARAM>(&header))
-             : 0;
+  header.hwndFrom = m_handle;
+  header.idFrom = static_cast<UINT_PTR>(m_id);
+  return m_dialog != nullptr ? m_dialog->Send(WM_NOTIFY, static_cast<WPARAM>(m_id),
+                                              reinterpret_cast<LPARAM>(&header))
+                             : 0;
 }
 
 QString Window::Text() const {
-  return widget_ != nullptr ? widget_->windowTitle() : QString();
+  return m_widget != nullptr ? m_widget->windowTitle() : QString();
 }
 
 void Window::SetText(const QString& text) {
-  if (widget_ != nullptr) {
-    widget_->setWindowTitle(text);
+  if (m_widget != nullptr) {
+    m_widget->setWindowTitle(text);
   }
 }
 
 QString Window::AccessibleName() const {
-  if (widget_ == nullptr) {
+  if (m_widget == nullptr) {
     return {};
   }
-  if (!widget_->accessibleName().isEmpty()) {
-    return widget_->accessibleName();
+  if (!m_widget->accessibleName().isEmpty()) {
+    return m_widget->accessibleName();
   }
   QString text = Text();
   return text.remove(u'&');
@@ -234,25 +234,25 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: {
       const auto font = reinterpret_cast<HFONT>(wParam);
       const QFont* qfont = FontFromHandle(font);
-      fontHandle_ = qfont != nullptr ? font : nullptr;
-      if (widget_ != nullptr) {
+      m_fontHandle = qfont != nullptr ? font : nullptr;
+      if (m_widget != nullptr) {
         // No font (or a released one): back to the dialog's font.
-        widget_->setFont(qfont != nullptr ? *qfont : QFont());
+        m_widget->setFont(qfont != nullptr ? *qfont : QFont());
         if (lParam != 0) {
-          widget_->update();
+          m_widget->update();
         }
       }
       return 0;
     }
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(fontHandle_);
+      return reinterpret_cast<LRESULT>(m_fontHandle);
     default:
       return 0;
   }
 }
 
 UINT_PTR Window::SetTimer(UINT_PTR id, UINT elapseMs) {
-  std::unique_ptr<QTimer>& timer = timers_[id];
+  std::unique_ptr<QTimer>& timer = m_timers[id];
   if (timer == nullptr) {
     timer = std::make_unique<QTimer>();
     QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
@@ -263,8 +263,8 @@ UINT_PTR Window::SetTimer(UINT_PTR id, UINT elapseMs) {
 }
 
 BOOL Window::KillTimer(UINT_PTR id) {
-  const auto it = timers_.find(id);
-  if (it == timers_.end() || !it->second->isActive()) {
+  const auto it = m_timers.find(id);
+  if (it == m_timers.end() || !it->second->isActive()) {
     return FALSE;
   }
   // Stopped, not deleted: KillTimer may run inside this timer's own handler.
@@ -273,7 +273,7 @@ BOOL Window::KillTimer(UINT_PTR id) {
 }
 
 void Window::StopTimers() {
-  for (auto& [id, timer] : timers_) {
+  for (auto& [id, timer] : m_timers) {
     timer->stop();
   }
 }

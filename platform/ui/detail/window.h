@@ -34,16 +34,16 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // The window behind a CWnd, nullptr while it has none.
-  static Window* Of(const CWnd& wnd) { return wnd.window_; }
+  static Window* Of(const CWnd& wnd) { return wnd.m_window; }
 
-  HWND handle() const { return handle_; }
-  int id() const { return id_; }
+  HWND handle() const { return m_handle; }
+  int id() const { return m_id; }
   DWORD style() const;  // WS_DISABLED and WS_VISIBLE follow the widget
-  DWORD exStyle() const { return exStyle_; }
+  DWORD exStyle() const { return m_exStyle; }
   void SetStyle(DWORD style);
-  void SetExStyle(DWORD exStyle) { exStyle_ = exStyle; }
-  QWidget* widget() const { return widget_; }
-  DialogWindow* dialog() const { return dialog_; }
+  void SetExStyle(DWORD exStyle) { m_exStyle = exStyle; }
+  QWidget* widget() const { return m_widget; }
+  DialogWindow* dialog() const { return m_dialog; }
   virtual bool IsDialog() const { return false; }
   virtual bool IsRadioButton() const { return false; }
 
@@ -75,36 +75,36 @@ class Window {
   BOOL KillTimer(UINT_PTR id);
   void StopTimers();
 
-  HFONT fontHandle() const { return fontHandle_; }
-  CFont* fontMember() const { return fontMember_; }
-  void SetFontMember(CFont* font) { fontMember_ = font; }
+  HFONT fontHandle() const { return m_fontHandle; }
+  CFont* fontMember() const { return m_fontMember; }
+  void SetFontMember(CFont* font) { m_fontMember = font; }
 
  protected:
   // Takes `widget` (owned by the dialog's widget tree) as this window's widget.
   void SetWidget(QWidget* widget);
   // Remembers a connection from the widget so that DetachAll can cut it.
-  void Track(const QMetaObject::Connection& connection) { connections_.push_back(connection); }
+  void Track(const QMetaObject::Connection& connection) { m_connections.push_back(connection); }
   // Sets what DetachAll calls to silence widget hooks.
-  void SetUnhook(std::function<void()> unhook) { unhook_ = std::move(unhook); }
+  void SetUnhook(std::function<void()> unhook) { m_unhook = std::move(unhook); }
   // Sends WM_COMMAND with `code` from this control to its dialog.
   void NotifyCommand(UINT code);
   // Sends WM_NOTIFY with `header` (code and the rest filled by the caller) to the dialog.
   LRESULT NotifyParent(NMHDR& header);
 
  private:
-  DialogWindow* const dialog_;
-  const int id_;
-  DWORD style_;
-  DWORD exStyle_;
-  QWidget* widget_ = nullptr;
-  HWND handle_ = nullptr;
-  std::unique_ptr<CWnd> ownHandle_;  // controls only
-  CWnd* attached_ = nullptr;
-  HFONT fontHandle_ = nullptr;
-  CFont* fontMember_ = nullptr;
-  std::map<UINT_PTR, std::unique_ptr<QTimer>> timers_;
-  std::vector<QMetaObject::Connection> connections_;
-  std::function<void()> unhook_;
+  DialogWindow* const m_dialog;
+  const int m_id;
+  DWORD m_style;
+  DWORD m_exStyle;
+  QWidget* m_widget = nullptr;
+  HWND m_handle = nullptr;
+  std::unique_ptr<CWnd> m_ownHandle;  // controls only
+  CWnd* m_attached = nullptr;
+  HFONT m_fontHandle = nullptr;
+  CFont* m_fontMember = nullptr;
+  std::map<UINT_PTR, std::unique_ptr<QTimer>> m_timers;
+  std::vector<QMetaObject::Connection> m_connections;
+  std::function<void()> m_unhook;
 };
 
 // The window registered under `hwnd`, or nullptr.

@@ -12,7 +12,8 @@
 //   closer.Shown()[0].text   // "Error: ..."
 //
 // UI thread only. Nothing here bypasses a message table: clicks and keys on the widgets reach the
-// tables exactly as a user's do.
+// tables exactly as a user's do. A test-only library (platform_ui_testing); the program never
+// links it.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,9 @@ namespace platform::ui::test {
 QWidget* WidgetOf(const CWnd& wnd);
 // The widget of control `id` of `dialog`, nullptr if there is none.
 QWidget* ControlWidget(const CWnd& dialog, int id);
+// The widgets of every control of `dialog` in template order, statics without an identifier
+// included; empty while the window does not exist.
+std::vector<QWidget*> ControlWidgets(const CWnd& dialog);
 
 struct MessageBoxRecord {
   std::string text;
@@ -47,11 +51,10 @@ class MessageBoxCloser {
   MessageBoxCloser(const MessageBoxCloser&) = delete;
   MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
 
-  const std::vector<MessageBoxRecord>& Shown() const { return shown_; }
+  const std::vector<MessageBoxRecord>& Shown() const { return m_shown; }
 
  private:
-  friend struct MessageBoxCloserAccess;
-  std::vector<MessageBoxRecord> shown_;
+  std::vector<MessageBoxRecord> m_shown;
 };
 
 // While it exists, `action` runs once for each modal dialog, inside its modal loop, after the

@@ -1,0 +1,202 @@
+// The window of a date-time picker: a time with spin arrows or a date with a drop-down calendar,
+// holding the fields it does not show.
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "platform/ui/detail/control_windows.h"
+#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/widgets.h"
+
+namespace platform::ui::detail {
+namespace {
+
+const QDateTime kPickerMin(QDate(1752, 9, 14), QTime(0, 0), Qt::UTC);
+const QDateTime kPickerMax(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+
+// Tab and Shift+Tab leave the picker as they leave any control; Left and Right move between its
+// fields, and typing a field full moves on to the next field, inside the picker. A click selects
+// the field under it, so that what is typed next replaces that field.
+class PickerWidget : public QDateTimeEdit {
+ public:
+  explicit PickerWidget(QWidget* parent) : QDateTimeEdit(parent) {
+    lineEdit()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The press has placed the cursor, and with it the current field, by now.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !lineEdit()->hasSelectedText()) {
+      setSelectedSection(currentSection());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+      if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+        const bool back =
+            key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
+        QWidget::focusNextPrevChild(!back);
+        return true;
+      }
+    }
+    return QDateTimeEdit::event(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const int key = event->key();
+    const bool advanced = m_bAdvanced;
+    m_bAdvanced = false;
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
+      const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
+                                   sectionCount() - 1);
+      setCurrentSectionIndex(index);
+      event->accept();
+      return;
+    }
+    const QString text = event->text();
+    const bool typed = text.size() == 1 && text[0].isPrint();
+    if (typed && advanced && !text[0].isLetterOrNumber()) {
+      // The separator after a field typed full: the move it asks for has been made already, so
+      // "11:45:15" fills three fields rather than skipping every other one.
+      event->accept();
+      return;
+    }
+    const int before = currentSectionIndex();
+    QDateTimeEdit::keyPressEvent(event);
+    m_bAdvanced = typed && text[0].isLetterOrNumber() && currentSectionIndex() != before;
+  }
+
+ private:
+  bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
+};
+
+class DateTimeWindow : public Window {
+ public:
+  DateTimeWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
+      : Window(&dialog, t.id, t.style, t.exStyle), m_edit(new PickerWidget(dialog.widget())) {
+    // Wall-clock values: no time zone may move a value across a daylight-saving gap.
+    m_edit->setTimeSpec(Qt::UTC);
+    m_edit->setDateTimeRange(kPickerMin, kPickerMax);
+    m_edit->setCalendarPopup((t.style & DTS_UPDOWN) == 0);
+    // Up and Down wrap a field within its own range and never carry into the next field.
+    m_edit->setWrapping(true);
+    ApplyFormat();
+    m_value = LocalDateTimeNow();
+    Show();
+    SetWidget(m_edit);
+    SetUpControl(m_edit, t, rect, true);
+    Track(QObject::connect(m_edit, &QDateTimeEdit::dateTimeChanged, m_edit,
+                           [this](const QDateTime& shown) { UserChanged(shown); }));
+    if ((t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup()) {
+      AlignPopupRight();
+    }
+  }
+
+  LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case DTM_GETSYSTEMTIME:
+        if (lParam == 0) {
+          return static_cast<LRESULT>(GDT_ERROR);
+        }
+        *reinterpret_cast<SYSTEMTIME*>(lParam) = ToSystemTime(m_value);
+        return GDT_VALID;
+      case DTM_SETSYSTEMTIME: {
+        QDateTime value;
+        if (wParam != GDT_VALID || lParam == 0 ||
+            !ToDateTime(*reinterpret_cast<const SYSTEMTIME*>(lParam), value) ||
+            value < kPickerMin || value > kPickerMax) {
+          return FALSE;  // refused: the picker keeps its value
+        }
+        m_value = value;
+        Show();
+        return TRUE;
+      }
+      default:
+        return Window::DefaultProc(message, wParam, lParam);
+    }
+  }
+
+  void StyleChanged(DWORD) override {
+    ApplyFormat();
+    Show();
+  }
+
+  QString Text() const override { return m_edit->text(); }
+  void SetText(const QString&) override {}
+
+ private:
+  bool TimeFormat() const { return (style() & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
+
+  void ApplyFormat() {
+    const DWORD format = style() & (DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT);
+    if (TimeFormat()) {
+      m_edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    } else if ((format & DTS_SHORTDATECENTURYFORMAT) == DTS_LONGDATEFORMAT) {
+      m_edit->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    } else {
+      // The short date, always with the full year so that every year of the range can be typed.
+      QString pattern = QLocale().dateFormat(QLocale::ShortFormat);
+      if (!pattern.contains(QStringLiteral("yyyy"))) {
+        pattern.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+      }
+      m_edit->setDisplayFormat(pattern);
+    }
+  }
+
+  void Show() {
+    m_showing = true;
+    m_edit->setDateTime(m_value);
+    m_showing = false;
+  }
+
+  void UserChanged(const QDateTime& shown) {
+    if (m_showing) {
+      return;
+    }
+    // The fields the picker does not show keep what the picker held.
+    m_value = TimeFormat() ? QDateTime(m_value.date(), shown.time(), Qt::UTC)
+                           : QDateTime(shown.date(), m_value.time(), Qt::UTC);
+    NMDATETIMECHANGE change{};
+    change.nmhdr.code = DTN_DATETIMECHANGE;
+    change.dwFlags = GDT_VALID;
+    change.st = ToSystemTime(m_value);
+    NotifyParent(change.nmhdr);
+  }
+
+  // Opens the drop-down calendar against the control's right edge.
+  void AlignPopupRight() {
+    QCalendarWidget* calendar = m_edit->calendarWidget();
+    QWidget* popup = calendar->window();
+    auto* hook = new EventHook(popup, [edit = m_edit, popup](QObject*, QEvent* event) {
+      if (event->type() == QEvent::Show) {
+        const QPoint right = edit->mapToGlobal(QPoint(edit->width(), edit->height()));
+        popup->move(right.x() - popup->width(), right.y());
+      }
+      return false;
+    });
+    popup->installEventFilter(hook);
+  }
+
+  QDateTimeEdit* const m_edit;
+  QDateTime m_value;
+  bool m_showing = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateDateTimeWindow(DialogWindow& dialog, const ControlTemplate& t,
+                                             const QRect& rect) {
+  return std::make_unique<DateTimeWindow>(dialog, t, rect);
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,23 @@
+// Two points where code outside the library may act inside a running dialog: once inside each
+// modal loop, after the dialog shows, and at each message box, once it shows. Both are empty
+// unless something outside sets them (the test library does); UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/ui_types.h"
+
+class CDialog;
+
+namespace platform::ui::detail {
+
+// Runs once for each modal dialog, inside its modal loop.
+std::function<void(CDialog&)>& ModalLoopHook();
+
+// Gets each message box's text, caption and type (as given to AfxMessageBox) inside the box's own
+// loop; returning true closes the box with its first button.
+std::function<bool(const std::string& text, const std::string& caption, UINT type)>&
+MessageBoxHook();
+
+}  // namespace platform::ui::detail

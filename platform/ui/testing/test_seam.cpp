@@ -1,0 +1,59 @@
+#include "platform/ui/testing/test_seam.h"
+
+#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/hooks.h"
+#include "platform/ui/detail/ui_start.h"
+#include "platform/ui/detail/window.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui {
+namespace test {
+
+QWidget* WidgetOf(const CWnd& wnd) {
+  detail::Window* window = detail::Window::Of(wnd);
+  return window != nullptr ? window->widget() : nullptr;
+}
+
+QWidget* ControlWidget(const CWnd& dialog, int id) {
+  CWnd* control = dialog.GetDlgItem(id);
+  return control != nullptr ? WidgetOf(*control) : nullptr;
+}
+
+std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
+  std::vector<QWidget*> widgets;
+  detail::Window* window = detail::Window::Of(dialog);
+  if (window == nullptr || !window->IsDialog()) {
+    return widgets;
+  }
+  for (const auto& control : static_cast<detail::DialogWindow*>(window)->controls()) {
+    widgets.push_back(control->widget());
+  }
+  return widgets;
+}
+
+MessageBoxCloser::MessageBoxCloser() {
+  detail::MessageBoxHook() = [this](const std::string& text, const std::string& caption,
+                                    UINT type) {
+    m_shown.push_back({text, caption, type});
+    return true;
+  };
+}
+
+MessageBoxCloser::~MessageBoxCloser() {
+  detail::MessageBoxHook() = nullptr;
+}
+
+ModalDialogHook::ModalDialogHook(std::function<void(CDialog&)> action) {
+  detail::ModalLoopHook() = std::move(action);
+}
+
+ModalDialogHook::~ModalDialogHook() {
+  detail::ModalLoopHook() = nullptr;
+}
+
+void EnsureUiStarted() {
+  detail::EnsureUiStarted();
+}
+
+}  // namespace test
+}  // namespace platform::ui

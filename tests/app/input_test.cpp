@@ -1,0 +1,340 @@
+// The dialog driven only by input events, as a person drives it: every click goes to the widget
+// really under the point and every key to the widget that has the focus. The clock stands still
+// at Tuesday 7 May 2024 14:05:09, so that the calendar, the pickers and the armed times are known.
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app_test_support.h"
+#include "tests/support/local_clock_guard.h"
+
+namespace app_test {
+namespace {
+
+const SYSTEMTIME kNow = Time(2024, 5, 7, 14, 5, 9);
+
+// The date and time fields of a tick time, for comparing armed times.
+std::string Format(FILETIME ft) {
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&ft, &st);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay,
+                st.wHour, st.wMinute, st.wSecond);
+  return text;
+}
+
+class InputTest : public DemoDialogTest {
+ protected:
+  QDateTimeEdit* Picker(int id) const { return qobject_cast<QDateTimeEdit*>(Control(id)); }
+
+  // Clicks day `day` of the month a calendar shows, at the centre of its cell.
+  static void ClickDay(QCalendarWidget* calendar, int day) {
+    auto* grid = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(grid, nullptr);
+    // Days 8 to 20 appear once in a month's grid; neighbouring months show only lower or higher.
+    ASSERT_TRUE(day >= 8 && day <= 20) << day;
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      for (int column = 0; column < model->columnCount(); ++column) {
+        const QModelIndex index = model->index(row, column);
+        if (model->data(index).toString() == QString::number(day)) {
+          ClickOn(grid->viewport(), grid->visualRect(index).center());
+          return;
+        }
+      }
+    }
+    FAIL() << "day " << day << " is not shown";
+  }
+
+  // Clicks a picker at its first field, which gets the focus and the text cursor.
+  void ClickFirstField(int id) {
+    QWidget* picker = Control(id);
+    ClickAt(id, QPoint(4, picker->height() / 2));
+    ASSERT_TRUE(RunUntil([picker] { return picker->hasFocus(); }, 5s));
+  }
+
+  testing_support::FrozenClock m_clock{kNow};
+};
+
+TEST_F(InputTest, ClickedDayOfTheNextMonthIsTheDateSetAlarmArms) {
+  auto* calendar = qobject_cast<QCalendarWidget*>(Control(IDC_ALARM_DATE));
+  ASSERT_NE(calendar, nullptr);
+  auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+  ASSERT_NE(next, nullptr);
+  ClickOn(next, next->rect().center());
+  EXPECT_EQ(calendar->monthShown(), 6);
+  ClickDay(calendar, 15);
+  ClickAt(IDC_SET_ALARM);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-06-15 14:05:09");
+}
+
+TEST_F(InputTest, CalendarMonthArrowsTurnThePage) {
+  auto* calendar = qobject_cast<QCalendarWidget*>(Control(IDC_ALARM_DATE));
+  ASSERT_NE(calendar, nullptr);
+  const struct {
+    const char* arrow;
+    int month;
+  } steps[] = {{"qt_calendar_prevmonth", 4},
+               {"qt_calendar_prevmonth", 3},
+               {"qt_calendar_nextmonth", 4},
+               {"qt_calendar_nextmonth", 5}};
+  for (const auto& step : steps) {
+    auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(step.arrow));
+    ASSERT_NE(arrow, nullptr) << step.arrow;
+    ClickOn(arrow, arrow->rect().center());
+    EXPECT_EQ(calendar->monthShown(), step.month) << step.arrow << " to month " << step.month;
+  }
+}
+
+// A click on each rule enables its own group; a click on each end condition selects it.
+TEST_F(InputTest, RadioClicksSelectAndEnable) {
+  const struct {
+    int radio;
+    int index;
+    int enabledControl;   // enabled under this rule only
+    int disabledControl;  // disabled under this rule
+  } rules[] = {
+      {IDC_REPEAT_INTERVAL, 1, IDC_SECONDS, IDC_DAY_OF_MONTH},
+      {IDC_REPEAT_DAY_OF_MONTH, 2, IDC_DAY_OF_MONTH, IDC_SUN},
+      {IDC_REPEAT_WEEKDAY, 3, IDC_SAT, IDC_HOURS},
+      {IDC_REPEAT_OFF, 0, IDC_SET_ALARM, IDC_COUNT},
+  };
+  for (const auto& rule : rules) {
+    ClickAt(rule.radio);
+    EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, rule.index) << "radio " << rule.radio;
+    EXPECT_TRUE(Checked(rule.radio)) << "radio " << rule.radio;
+    EXPECT_TRUE(Enabled(rule.enabledControl)) << "radio " << rule.radio;
+    EXPECT_FALSE(Enabled(rule.disabledControl)) << "radio " << rule.radio;
+  }
+  ClickAt(IDC_REPEAT_INTERVAL);
+  const struct {
+    int radio;
+    int index;
+  } ends[] = {{IDC_REPEAT_N_TIMES, 1}, {IDC_REPEAT_UNTIL, 2}, {IDC_REPEAT_FOREVER, 0}};
+  for (const auto& end : ends) {
+    ClickAt(end.radio);
+    EXPECT_EQ(m_dlg.m_nEndRadio, end.index) << "radio " << end.radio;
+    EXPECT_TRUE(Checked(end.radio)) << "radio " << end.radio;
+  }
+}
+
+TEST_F(InputTest, WeekdayClicksSetAndClearTheRecord) {
+  ClickAt(IDC_REPEAT_WEEKDAY);
+  for (int day = 0; day < 7; ++day) {
+    ClickAt(IDC_SUN + day);
+    EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], 1) << "day " << day;
+  }
+  for (int day = 0; day < 7; ++day) {
+    ClickAt(IDC_SUN + day);
+    EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], 0) << "day " << day;
+  }
+}
+
+TEST_F(InputTest, UpDownArrowClicksStepTheirBuddy) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  QWidget* spin = Control(IDC_MINUTES_SPIN);
+  const QPoint upper(spin->width() / 2, spin->height() / 4);
+  const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
+  ClickAt(IDC_MINUTES_SPIN, upper);
+  ClickAt(IDC_MINUTES_SPIN, upper);
+  ClickAt(IDC_MINUTES_SPIN, upper);
+  ClickAt(IDC_MINUTES_SPIN, lower);
+  EXPECT_EQ(Text(IDC_MINUTES), "2");
+  EXPECT_EQ(m_dlg.m_Repeat.nMinutes, 2);
+}
+
+TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  ClickAt(IDC_REPEAT_UNTIL);
+  QDateTimeEdit* picker = Picker(IDC_UNTIL_DATE);
+  ASSERT_NE(picker, nullptr);
+  // The drop-down arrow is at the picker's right end.
+  ClickAt(IDC_UNTIL_DATE, QPoint(picker->width() - 4, picker->height() / 2));
+  QCalendarWidget* calendar = picker->calendarWidget();
+  ASSERT_TRUE(RunUntil([calendar] { return calendar->window()->isVisible(); }, 5s));
+  ClickDay(calendar, 15);
+  ASSERT_TRUE(RunUntil([calendar] { return !calendar->window()->isVisible(); }, 5s));
+  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2024-05-15");
+}
+
+TEST_F(InputTest, AWholeTypedTimeIsTheTimeSetAlarmArms) {
+  ClickFirstField(IDC_ALARM_TIME);
+  Keys(QStringLiteral("16:45:15"));
+  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_ALARM_TIME)) << "keys left the picker";
+  EXPECT_EQ(Picker(IDC_ALARM_TIME)->time(), QTime(16, 45, 15))
+      << Picker(IDC_ALARM_TIME)->time().toString().toStdString();
+  ClickAt(IDC_SET_ALARM);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 16:45:15");
+}
+
+TEST_F(InputTest, AWholeTypedDateIsTheEndDate) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  ClickAt(IDC_REPEAT_UNTIL);
+  QDateTimeEdit* picker = Picker(IDC_UNTIL_DATE);
+  ASSERT_NE(picker, nullptr);
+  const std::string days = Text(IDC_DAYS);
+  // What the user types is what the picker shows for that date.
+  const QString typed = QLocale().toString(QDate(2030, 1, 5), picker->displayFormat());
+  ClickFirstField(IDC_UNTIL_DATE);
+  Keys(typed);
+  EXPECT_EQ(QApplication::focusWidget(), picker) << "keys left the picker";
+  EXPECT_EQ(picker->date(), QDate(2030, 1, 5)) << "typed " << typed.toStdString();
+  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2030-01-05");
+  EXPECT_EQ(Text(IDC_DAYS), days) << "keys reached the Days edit";
+}
+
+TEST_F(InputTest, TabAndShiftTabLeaveAPickerForTheNeighbouringTabStops) {
+  ClickFirstField(IDC_ALARM_TIME);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_ABORT));
+  ClickFirstField(IDC_ALARM_TIME);
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_SET_ALARM));
+}
+
+// Up and Down on a field of the time picker wrap within the field and leave the others alone;
+// Left and Right move between the fields.
+TEST_F(InputTest, TimeFieldsWrapWithoutCarrying) {
+  const struct {
+    const char* name;
+    QTime start;
+    int rights;  // Right presses from the first field
+    Qt::Key key;
+    QTime expected;
+  } cases[] = {
+      {"minute 59 up", QTime(10, 59, 30), 1, Qt::Key_Up, QTime(10, 0, 30)},
+      {"minute 00 down", QTime(10, 0, 30), 1, Qt::Key_Down, QTime(10, 59, 30)},
+      {"hour 23 up", QTime(23, 15, 0), 0, Qt::Key_Up, QTime(0, 15, 0)},
+      {"hour 00 down", QTime(0, 15, 0), 0, Qt::Key_Down, QTime(23, 15, 0)},
+      {"second 59 up", QTime(10, 20, 59), 2, Qt::Key_Up, QTime(10, 20, 0)},
+      {"second past the last field stays", QTime(10, 20, 59), 5, Qt::Key_Up, QTime(10, 20, 0)},
+  };
+  for (const auto& c : cases) {
+    SYSTEMTIME st = kNow;
+    st.wHour = static_cast<WORD>(c.start.hour());
+    st.wMinute = static_cast<WORD>(c.start.minute());
+    st.wSecond = static_cast<WORD>(c.start.second());
+    ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&st)) << c.name;
+    ClickFirstField(IDC_ALARM_TIME);
+    Key(Qt::Key_Home);
+    for (int i = 0; i < c.rights; ++i) {
+      Key(Qt::Key_Right);
+    }
+    Key(c.key);
+    SYSTEMTIME shown{};
+    m_dlg.m_ctlAlarmTime.GetTime(&shown);
+    EXPECT_EQ(QTime(shown.wHour, shown.wMinute, shown.wSecond), c.expected) << c.name;
+    EXPECT_EQ(shown.wDay, kNow.wDay) << c.name << ": the date moved";
+  }
+}
+
+// Each weekday box and each push button is a group of its own: the arrow keys keep the focus
+// where it is, so a Space after them presses the same control.
+TEST_F(InputTest, ArrowKeysDoNotLeaveAControlThatIsAGroupOfItsOwn) {
+  ClickAt(IDC_REPEAT_WEEKDAY);
+  for (const int id : {IDC_SUN, IDC_WED, IDC_SAT, IDC_SET_ALARM, IDC_ABORT, IDC_SET_TODAY}) {
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+      Control(id)->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(RunUntil([&] { return Control(id)->hasFocus(); }, 5s));
+      Key(key);
+      EXPECT_EQ(QApplication::focusWidget(), Control(id)) << "control " << id << ", key " << key;
+    }
+  }
+  Control(IDC_SUN)->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[0], 1);
+  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[1], 0);
+}
+
+TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  ClickAt(IDC_REPEAT_N_TIMES);
+  ClickAt(IDC_COUNT);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Keys(QStringLiteral("12"));
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 1) << "stored before the focus left";
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_UNTIL_DATE));
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 12);
+}
+
+// Return in an edit presses "Set Alarm" with what the edit shows, as a click on it does. The
+// interval alarm is armed 65 seconds in the past, so its next time tells which interval it took.
+TEST_F(InputTest, ReturnInAnEditArmsWithTheTypedValue) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  Enter(IDC_SECONDS, "7");
+  ASSERT_EQ(m_dlg.m_Repeat.nSeconds, 7);
+  const FILETIME start = platform::FromTicks(Ticks(kNow) - 65 * platform::kTicksPerSecond);
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&start, &st);
+  PickAlarm(st);
+  ClickAt(IDC_SECONDS);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Keys(QStringLiteral("30"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  // Fired at -65, -35 and -5 seconds; next at +25.
+  ASSERT_TRUE(
+      RunUntil([&] { return Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()); }));
+  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 14:05:34");
+}
+
+TEST(InputModalTest, EscapeClosesTheDialog) {
+  ScratchDirectory scratch;
+  platform::ui::test::EnsureUiStarted();
+  CDemoDlg dlg;
+  bool focused = false;
+  bool closed = false;
+  platform::ui::test::ModalDialogHook hook([&](CDialog& shown) {
+    QWidget* window = platform::ui::test::WidgetOf(shown);
+    window->activateWindow();
+    focused = QTest::qWaitForWindowActive(window) && QApplication::focusWidget() != nullptr;
+    if (focused) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      closed = !window->isVisible();
+    }
+    if (!closed) {
+      shown.EndDialog(IDABORT);  // so that a failure ends the test rather than hanging it
+    }
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(closed);
+}
+
+// An alarm that fired just before "ABORT" was handled leaves its line; only the beep is skipped.
+TEST_F(InputTest, AbortKeepsTheLineOfANotificationAlreadyQueued) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  Enter(IDC_HOURS, "1");
+  const FILETIME start = platform::FromTicks(Ticks(kNow) - platform::kTicksPerSecond);
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&start, &st);
+  PickAlarm(st);
+  ClickAt(IDC_SET_ALARM);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  // The worker posts, then moves to the next hour. Wait for that without handling any event, so
+  // the notification is still queued when the click arrives.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()) < Ticks(kNow) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  ASSERT_GT(platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()), Ticks(kNow))
+      << "the alarm never fired";
+  ClickAt(IDC_ABORT);
+  ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }));
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:09\t*** Alarm ***"});
+  EXPECT_EQ(m_beeps.Count(), 0);
+}
+
+}  // namespace
+}  // namespace app_test
