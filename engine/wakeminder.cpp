@@ -153,9 +153,9 @@ unsigned CWakeminder::AlarmThreadProc(CWakeminder* self) {
   t_pRunningWorker = self;
   try {
     self->RunWorker();
-  } catch (const std::exception&) {
-    // Out of memory or of a system resource (or a callback threw): the alarm cannot go on, so it
-    // ends as an aborted one does. The guards have released every lock on the way out.
+  } catch (...) {
+    // Out of memory or of a system resource, or a callback threw (whatever it threw): the alarm
+    // cannot go on, so it ends as an aborted one does. The guards released every lock on the way.
   }
   {
     platform::CriticalSectionGuard data(self->m_csData);

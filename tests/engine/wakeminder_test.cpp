@@ -383,6 +383,22 @@ TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
 
+TEST_F(WakeminderTest, ACallbackThatThrowsAnythingEndsTheAlarmAndDisarms) {
+  FrozenClock clock(kStart);
+  m_recorder.OnAlarm([](CWakeminder*) { throw 42; });  // not a std::exception
+  CWakeminder alarm;
+  ASSERT_EQ(alarm.SetRepeat(Interval(1, 0, 1)), 1);
+  ASSERT_EQ(alarm.Arm(At(kStart - 60 * kMinute), Record, 0), 1);
+  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  EXPECT_EQ(m_recorder.count(), 1u) << "the series ends at the throw";
+  EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
+  m_recorder.OnAlarm(nullptr);
+  ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
+  ASSERT_TRUE(m_recorder.WaitForCount(2));
+  EXPECT_TRUE(WaitDisarmed(alarm));
+}
+
 TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   FrozenClock clock(kStart);
   platform::Event in_callback;
