@@ -179,7 +179,7 @@ unsigned CWakeminder::AlarmThreadProc(CWakeminder* self) {
     if (self->m_bStop.load() != 0) {
       break;
     }
-    platform::StartOneShotTimer(delay, timer_event);
+    platform::StartOneShotTimer(delay, *timer_event);
     platform::WaitForEither(*timer_event, *self->m_hAbortEvent);
     timer_event->Reset();
   }

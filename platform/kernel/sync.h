@@ -13,12 +13,21 @@
 //   int which = platform::WaitForEither(timer, abort);   // 0 about 5 ms later: `timer` is set
 //
 // None of these types can be copied or moved: waiters hold their addresses.
+//
+// On Windows the same types stand on the native objects: a critical section is a slim
+// reader/writer lock taken exclusively, an event is a manual-reset kernel event, a pending deadline
+// is a high-resolution waitable timer owned by the event (closed with it, so it cannot fire into a
+// released event), and `WaitForEither` is one `WaitForMultipleObjects`.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <vector>
+
+#include "platform/kernel/mutex.h"
+#include "platform/kernel/thread_annotations.h"
 
 namespace platform {
 
@@ -37,31 +46,40 @@ class CriticalSection {
   void Leave();
 
  private:
-  std::mutex mutex_;
+#if defined(_WIN32)
+  void* m_srwLock = nullptr;  // an SRWLOCK: one pointer, all zero when free
+#else
+  std::mutex m_mutex;
+#endif
 };
 
 // Holds a critical section from construction to the end of its scope.
 class CriticalSectionGuard {
  public:
-  explicit CriticalSectionGuard(CriticalSection& section) : section_(section) { section_.Enter(); }
+  explicit CriticalSectionGuard(CriticalSection& section) : m_section(section) {
+    m_section.Enter();
+  }
   // Takes over a critical section that this thread has already entered (after `TryEnter`).
-  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) : section_(section) {}
-  ~CriticalSectionGuard() { section_.Leave(); }
+  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) : m_section(section) {}
+  ~CriticalSectionGuard() { m_section.Leave(); }
   CriticalSectionGuard(const CriticalSectionGuard&) = delete;
   CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
 
  private:
-  CriticalSection& section_;
+  CriticalSection& m_section;
 };
 
+#if !defined(_WIN32)
 struct EventWaiter;
+#endif
 
 // A manual-reset event, created unset. Every member is thread-safe.
 class Event {
  public:
   using Clock = std::chrono::steady_clock;
 
-  Event() = default;
+  Event();
+  ~Event();
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -81,23 +99,52 @@ class Event {
 
  private:
   friend int WaitForEither(Event& first, Event& second);
-  // Turns deadlines that have come into the set state; returns set_. Under mutex_.
-  bool ExpireLocked();
-  // The earliest pending deadline, or Clock::time_point::max() for none. Under mutex_.
-  Clock::time_point NextDeadlineLocked() const;
-  // Releases every waiter; under mutex_.
-  void WakeLocked();
-  // Adds a waiter to wake on a change; returns whether the event is set, with the next deadline.
-  bool Attach(EventWaiter* waiter, Clock::time_point* next_deadline);
-  // Whether the event is set now, with the next deadline.
-  bool Poll(Clock::time_point* next_deadline);
-  void Detach(EventWaiter* waiter);
 
-  std::mutex mutex_;
-  bool set_ = false;                          // guarded by mutex_
-  std::vector<Clock::time_point> deadlines_;  // guarded by mutex_: pending SetAt moments
-  std::condition_variable changed_;           // signalled under mutex_ on Set and SetAt
-  std::vector<EventWaiter*> waiters_;         // guarded by mutex_: WaitForEither calls under way
+#if defined(_WIN32)
+  // What a thread waits on for this event: the kernel event, the timer while a deadline is
+  // pending, or, when no timer could be made, how long until the next deadline.
+  struct WaitTarget {
+    bool set;
+    void* event;
+    void* timer;                 // null when no deadline is pending or there is no timer
+    std::uint32_t timeout_ms;    // 0xFFFFFFFF: no time-out
+  };
+  // Turns deadlines that have come into the set state and returns what to wait on.
+  WaitTarget Prepare() WAKEMINDER_EXCLUDES(m_csState);
+  // Called by a wait that took the timer's signal: expires what is due, restarts the timer.
+  void TimerFired() WAKEMINDER_EXCLUDES(m_csState);
+  // Turns deadlines that have come into the set state and points the timer at the next one.
+  void ExpireLocked() WAKEMINDER_REQUIRES(m_csState);
+  // Points the timer at the earliest pending deadline, or stops it when there is none.
+  void ProgramTimerLocked() WAKEMINDER_REQUIRES(m_csState);
+
+  void* const m_hEvent;  // the manual-reset kernel event, made by the constructor
+  CriticalSection m_csState;
+  std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_csState);
+  void* m_hTimer WAKEMINDER_GUARDED_BY(m_csState) = nullptr;  // made at the first SetAt
+  // The deadline the timer is running for; Clock::time_point::max() while it is stopped.
+  Clock::time_point m_timerDue WAKEMINDER_GUARDED_BY(m_csState) = Clock::time_point::max();
+#else
+  // Turns deadlines that have come into the set state; returns m_bSet.
+  bool ExpireLocked() WAKEMINDER_REQUIRES(m_mutex);
+  // The earliest pending deadline, or Clock::time_point::max() for none.
+  Clock::time_point NextDeadlineLocked() const WAKEMINDER_REQUIRES(m_mutex);
+  // Releases every waiter.
+  void WakeLocked() WAKEMINDER_REQUIRES(m_mutex);
+  // Adds a waiter to wake on a change; returns whether the event is set, with the next deadline.
+  bool Attach(EventWaiter* waiter, Clock::time_point* next_deadline) WAKEMINDER_EXCLUDES(m_mutex);
+  // Whether the event is set now, with the next deadline.
+  bool Poll(Clock::time_point* next_deadline) WAKEMINDER_EXCLUDES(m_mutex);
+  void Detach(EventWaiter* waiter) WAKEMINDER_EXCLUDES(m_mutex);
+
+  Mutex m_mutex;
+  bool m_bSet WAKEMINDER_GUARDED_BY(m_mutex) = false;
+  // Pending SetAt moments.
+  std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_mutex);
+  std::condition_variable m_changed;  // signalled under m_mutex on Set and SetAt
+  // WaitForEither calls under way.
+  std::vector<EventWaiter*> m_waiters WAKEMINDER_GUARDED_BY(m_mutex);
+#endif
 };
 
 // Blocks until `first` or `second` is set, with no time-out. Returns 0 when `first` ended the wait
