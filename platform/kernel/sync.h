@@ -101,16 +101,8 @@ class Event {
   friend int WaitForEither(Event& first, Event& second);
 
 #if defined(_WIN32)
-  // What a thread waits on for this event: the kernel event, the timer while a deadline is
-  // pending, or, when no timer could be made, how long until the next deadline.
-  struct WaitTarget {
-    bool set;
-    void* event;
-    void* timer;                 // null when no deadline is pending or there is no timer
-    std::uint32_t timeout_ms;    // 0xFFFFFFFF: no time-out
-  };
-  // Turns deadlines that have come into the set state and returns what to wait on.
-  WaitTarget Prepare() WAKEMINDER_EXCLUDES(m_csState);
+  // Turns deadlines that have come into the set state; true while the event is set.
+  bool Prepare() WAKEMINDER_EXCLUDES(m_csState);
   // Called by a wait that took the timer's signal: expires what is due, restarts the timer.
   void TimerFired() WAKEMINDER_EXCLUDES(m_csState);
   // Turns deadlines that have come into the set state and points the timer at the next one.
@@ -118,10 +110,12 @@ class Event {
   // Points the timer at the earliest pending deadline, or stops it when there is none.
   void ProgramTimerLocked() WAKEMINDER_REQUIRES(m_csState);
 
-  void* const m_hEvent;  // the manual-reset kernel event, made by the constructor
+  // Kernel handles, made by the constructor: the manual-reset event, and the timer that every
+  // wait on the event also waits on, running for the earliest pending deadline.
+  void* const m_hEvent;
+  void* const m_hTimer;
   CriticalSection m_csState;
   std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_csState);
-  void* m_hTimer WAKEMINDER_GUARDED_BY(m_csState) = nullptr;  // made at the first SetAt
   // The deadline the timer is running for; Clock::time_point::max() while it is stopped.
   Clock::time_point m_timerDue WAKEMINDER_GUARDED_BY(m_csState) = Clock::time_point::max();
 #else

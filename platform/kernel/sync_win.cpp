@@ -24,26 +24,35 @@ SRWLOCK* AsSrwLock(void** storage) {
   return reinterpret_cast<SRWLOCK*>(storage);
 }
 
-constexpr std::uint32_t kNoTimeout = INFINITE;
-
 // Milliseconds from now to `deadline`, rounded up so that a wait never ends before it.
-std::uint32_t MillisecondsUntil(Event::Clock::time_point deadline) {
+DWORD MillisecondsUntil(Event::Clock::time_point deadline) {
   const auto left = deadline - Event::Clock::now();
   if (left <= Event::Clock::duration::zero()) {
     return 0;
   }
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms >= static_cast<long long>(kNoTimeout) ? kNoTimeout - 1 : static_cast<std::uint32_t>(ms);
+  return ms >= static_cast<long long>(INFINITE) ? INFINITE - 1 : static_cast<DWORD>(ms);
+}
+
+// Out of kernel objects, an event cannot be made or waited on, and waiting forever or returning at
+// once would both be a silent wrong answer: the process ends, as on a failed allocation.
+HANDLE Made(HANDLE handle) {
+  if (handle == nullptr) {
+    std::abort();
+  }
+  return handle;
 }
 
 HANDLE MakeEvent() {
-  HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (event == nullptr) {
-    // Out of kernel objects: an event that cannot be made cannot be waited on, and waiting
-    // forever or returning at once would both be a silent wrong answer.
-    std::abort();
-  }
-  return event;
+  return Made(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+}
+
+// A synchronization timer: a wait that sees it fire takes the signal. High resolution where the
+// system has it (Windows 10 1803 and later), else the ordinary kind, which runs on the system tick.
+HANDLE MakeTimer() {
+  HANDLE timer = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                          TIMER_ALL_ACCESS);
+  return timer != nullptr ? timer : Made(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
 }
 
 }  // namespace
@@ -60,15 +69,12 @@ void CriticalSection::Leave() {
   ::ReleaseSRWLockExclusive(AsSrwLock(&m_srwLock));
 }
 
-Event::Event() : m_hEvent(MakeEvent()) {}
+Event::Event() : m_hEvent(MakeEvent()), m_hTimer(MakeTimer()) {}
 
 Event::~Event() {
   // The timer dies with the event: a deadline still pending can never fire into it afterwards.
-  CriticalSectionGuard state(m_csState);
-  if (m_hTimer != nullptr) {
-    ::CancelWaitableTimer(m_hTimer);
-    ::CloseHandle(m_hTimer);
-  }
+  ::CancelWaitableTimer(m_hTimer);
+  ::CloseHandle(m_hTimer);
   ::CloseHandle(m_hEvent);
 }
 
@@ -89,18 +95,16 @@ void Event::Reset() {
 }
 
 bool Event::IsSet() {
-  return Prepare().set;
+  return Prepare();
 }
 
 void Event::Wait() {
   for (;;) {
-    const WaitTarget target = Prepare();
-    if (target.set) {
+    if (Prepare()) {
       return;
     }
-    HANDLE handles[2] = {target.event, target.timer};
-    if (::WaitForMultipleObjects(target.timer != nullptr ? 2 : 1, handles, FALSE,
-                                 target.timeout_ms) == WAIT_OBJECT_0 + 1) {
+    HANDLE handles[2] = {m_hEvent, m_hTimer};
+    if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
       TimerFired();
     }
   }
@@ -109,35 +113,24 @@ void Event::Wait() {
 bool Event::WaitFor(std::chrono::nanoseconds timeout) {
   const Clock::time_point bound = Clock::now() + timeout;
   for (;;) {
-    const WaitTarget target = Prepare();
-    if (target.set) {
+    if (Prepare()) {
       return true;
     }
     if (Clock::now() >= bound) {
       return false;
     }
-    HANDLE handles[2] = {target.event, target.timer};
-    const std::uint32_t until_bound = std::max<std::uint32_t>(MillisecondsUntil(bound), 1);
-    if (::WaitForMultipleObjects(target.timer != nullptr ? 2 : 1, handles, FALSE,
-                                 std::min(until_bound, target.timeout_ms)) == WAIT_OBJECT_0 + 1) {
+    HANDLE handles[2] = {m_hEvent, m_hTimer};
+    if (::WaitForMultipleObjects(2, handles, FALSE, std::max<DWORD>(MillisecondsUntil(bound), 1)) ==
+        WAIT_OBJECT_0 + 1) {
       TimerFired();
     }
   }
 }
 
-Event::WaitTarget Event::Prepare() {
+bool Event::Prepare() {
   CriticalSectionGuard state(m_csState);
   ExpireLocked();
-  WaitTarget target{::WaitForSingleObject(m_hEvent, 0) == WAIT_OBJECT_0, m_hEvent, nullptr,
-                    kNoTimeout};
-  if (!m_deadlines.empty()) {
-    if (m_hTimer != nullptr) {
-      target.timer = m_hTimer;
-    } else {
-      target.timeout_ms = MillisecondsUntil(m_timerDue);
-    }
-  }
-  return target;
+  return ::WaitForSingleObject(m_hEvent, 0) == WAIT_OBJECT_0;
 }
 
 void Event::TimerFired() {
@@ -171,17 +164,6 @@ void Event::ProgramTimerLocked() {
     return;
   }
   m_timerDue = next;
-  if (m_hTimer == nullptr && next != Clock::time_point::max()) {
-    m_hTimer = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                        TIMER_ALL_ACCESS);
-    if (m_hTimer == nullptr) {
-      m_hTimer = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-    }
-    // Without any timer, waiters fall back to a time-out at the deadline (see Prepare).
-  }
-  if (m_hTimer == nullptr) {
-    return;
-  }
   if (next == Clock::time_point::max()) {
     ::CancelWaitableTimer(m_hTimer);
     return;
@@ -195,39 +177,29 @@ void Event::ProgramTimerLocked() {
 }
 
 int WaitForEither(Event& first, Event& second) {
+  // The events come first, so that WAIT_OBJECT_0 + 0 or + 1 names the one that was set (the lower
+  // index when both are). A timer that fires sends the loop round to Prepare, which turns its
+  // deadline into the event's set state; a deadline added meanwhile reprograms a timer that is
+  // already in the wait, so it needs no wake-up of its own.
+  HANDLE handles[4] = {first.m_hEvent, second.m_hEvent, first.m_hTimer, second.m_hTimer};
   for (;;) {
-    const Event::WaitTarget a = first.Prepare();
-    if (a.set) {
+    if (first.Prepare()) {
       return 0;
     }
-    const Event::WaitTarget b = second.Prepare();
-    if (b.set) {
+    if (second.Prepare()) {
       return 1;
     }
-    // The events come first, so that WAIT_OBJECT_0 + 0 or + 1 names the one that was set (the
-    // lower index when both are). A timer that fires only sends the loop round to Prepare, which
-    // turns its deadline into the event's set state.
-    HANDLE handles[4] = {a.event, b.event};
-    Event* timer_of[4] = {};
-    DWORD count = 2;
-    if (a.timer != nullptr) {
-      timer_of[count] = &first;
-      handles[count++] = a.timer;
-    }
-    if (b.timer != nullptr) {
-      timer_of[count] = &second;
-      handles[count++] = b.timer;
-    }
-    const DWORD woken =
-        ::WaitForMultipleObjects(count, handles, FALSE, std::min(a.timeout_ms, b.timeout_ms));
+    const DWORD woken = ::WaitForMultipleObjects(4, handles, FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0) {
       return 0;
     }
     if (woken == WAIT_OBJECT_0 + 1) {
       return 1;
     }
-    if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + count) {
-      timer_of[woken - WAIT_OBJECT_0]->TimerFired();
+    if (woken == WAIT_OBJECT_0 + 2) {
+      first.TimerFired();
+    } else if (woken == WAIT_OBJECT_0 + 3) {
+      second.TimerFired();
     }
   }
 }
