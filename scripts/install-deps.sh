@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libasound2-dev
   xvfb xauth x11-apps imagemagick
   dpkg-dev file
+  g++-mingw-w64-x86-64-posix wine64
 )
 
 missing=()

@@ -15,9 +15,12 @@
 // None of these types can be copied or moved: waiters hold their addresses.
 //
 // On Windows the same types stand on the native objects: a critical section is a slim
-// reader/writer lock taken exclusively, an event is a manual-reset kernel event, a pending deadline
+// reader/writer lock taken exclusively, an event is a manual-reset kernel event (signalled only
+// while some thread waits on it, so an idle set and reset costs no system call), a pending deadline
 // is a high-resolution waitable timer owned by the event (closed with it, so it cannot fire into a
-// released event), and `WaitForEither` is one `WaitForMultipleObjects`.
+// released event), and `WaitForEither` is one `WaitForMultipleObjects` on both events and both
+// timers. An event that cannot get its two kernel objects ends the process, as a failed allocation
+// would: it could neither wait nor report.
 #pragma once
 
 #include <chrono>
@@ -101,10 +104,14 @@ class Event {
   friend int WaitForEither(Event& first, Event& second);
 
 #if defined(_WIN32)
-  // Turns deadlines that have come into the set state; true while the event is set.
-  bool Prepare() WAKEMINDER_EXCLUDES(m_csState);
-  // Called by a wait that took the timer's signal: expires what is due, restarts the timer.
-  void TimerFired() WAKEMINDER_EXCLUDES(m_csState);
+  // Before a wait: expires what is due and returns true if the event is set; otherwise counts the
+  // caller as a waiter, which must then wait on m_hEvent and m_hTimer and call EndWait.
+  bool BeginWait() WAKEMINDER_EXCLUDES(m_csState);
+  // After a wait: uncounts the waiter; `timer_fired` when the wait took the timer's signal, which
+  // restarts the timer for the deadlines left (also for one the timer reached a moment early).
+  void EndWait(bool timer_fired) WAKEMINDER_EXCLUDES(m_csState);
+  // Sets the event, and the kernel event too while a thread waits on it.
+  void SetLocked() WAKEMINDER_REQUIRES(m_csState);
   // Turns deadlines that have come into the set state and points the timer at the next one.
   void ExpireLocked() WAKEMINDER_REQUIRES(m_csState);
   // Points the timer at the earliest pending deadline, or stops it when there is none.
@@ -115,6 +122,11 @@ class Event {
   void* const m_hEvent;
   void* const m_hTimer;
   CriticalSection m_csState;
+  // The event's state. The kernel event follows it only while a thread waits in the kernel, so
+  // that setting and resetting an event nobody waits on costs no system call.
+  bool m_bSet WAKEMINDER_GUARDED_BY(m_csState) = false;
+  bool m_bKernelSet WAKEMINDER_GUARDED_BY(m_csState) = false;
+  int m_nWaiters WAKEMINDER_GUARDED_BY(m_csState) = 0;
   std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_csState);
   // The deadline the timer is running for; Clock::time_point::max() while it is stopped.
   Clock::time_point m_timerDue WAKEMINDER_GUARDED_BY(m_csState) = Clock::time_point::max();

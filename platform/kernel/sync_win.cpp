@@ -79,7 +79,8 @@ Event::~Event() {
 }
 
 void Event::Set() {
-  ::SetEvent(m_hEvent);
+  CriticalSectionGuard state(m_csState);
+  SetLocked();
 }
 
 void Event::SetAt(Clock::time_point deadline) {
@@ -91,55 +92,65 @@ void Event::SetAt(Clock::time_point deadline) {
 void Event::Reset() {
   CriticalSectionGuard state(m_csState);
   ExpireLocked();
-  ::ResetEvent(m_hEvent);
+  m_bSet = false;
+  if (m_bKernelSet) {
+    ::ResetEvent(m_hEvent);
+    m_bKernelSet = false;
+  }
 }
 
 bool Event::IsSet() {
-  return Prepare();
+  CriticalSectionGuard state(m_csState);
+  ExpireLocked();
+  return m_bSet;
 }
 
 void Event::Wait() {
-  for (;;) {
-    if (Prepare()) {
-      return;
-    }
-    HANDLE handles[2] = {m_hEvent, m_hTimer};
-    if (::WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-      TimerFired();
-    }
+  HANDLE handles[2] = {m_hEvent, m_hTimer};
+  while (!BeginWait()) {
+    EndWait(::WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1);
   }
 }
 
 bool Event::WaitFor(std::chrono::nanoseconds timeout) {
   const Clock::time_point bound = Clock::now() + timeout;
-  for (;;) {
-    if (Prepare()) {
-      return true;
-    }
+  HANDLE handles[2] = {m_hEvent, m_hTimer};
+  while (!BeginWait()) {
     if (Clock::now() >= bound) {
+      EndWait(false);
       return false;
     }
-    HANDLE handles[2] = {m_hEvent, m_hTimer};
-    if (::WaitForMultipleObjects(2, handles, FALSE, std::max<DWORD>(MillisecondsUntil(bound), 1)) ==
-        WAIT_OBJECT_0 + 1) {
-      TimerFired();
-    }
+    const DWORD wait_ms = std::max<DWORD>(MillisecondsUntil(bound), 1);
+    EndWait(::WaitForMultipleObjects(2, handles, FALSE, wait_ms) == WAIT_OBJECT_0 + 1);
   }
+  return true;
 }
 
-bool Event::Prepare() {
+bool Event::BeginWait() {
   CriticalSectionGuard state(m_csState);
   ExpireLocked();
-  return ::WaitForSingleObject(m_hEvent, 0) == WAIT_OBJECT_0;
+  if (m_bSet) {
+    return true;
+  }
+  ++m_nWaiters;
+  return false;
 }
 
-void Event::TimerFired() {
+void Event::EndWait(bool timer_fired) {
   CriticalSectionGuard state(m_csState);
-  // The wait that saw the timer took its signal: it runs for nothing now. Expiring sets the event
-  // for the deadlines that have come and starts the timer again for any left, also for one the
-  // timer reached a moment early.
-  m_timerDue = Clock::time_point::max();
+  --m_nWaiters;
+  if (timer_fired) {
+    m_timerDue = Clock::time_point::max();  // the timer's signal is spent: it runs for nothing
+  }
   ExpireLocked();
+}
+
+void Event::SetLocked() {
+  m_bSet = true;
+  if (m_nWaiters > 0 && !m_bKernelSet) {
+    ::SetEvent(m_hEvent);
+    m_bKernelSet = true;
+  }
 }
 
 void Event::ExpireLocked() {
@@ -151,7 +162,7 @@ void Event::ExpireLocked() {
                                   [now](Clock::time_point d) { return d <= now; });
   if (due != m_deadlines.end()) {
     m_deadlines.erase(due, m_deadlines.end());
-    ::SetEvent(m_hEvent);
+    SetLocked();
   }
   ProgramTimerLocked();
 }
@@ -178,28 +189,23 @@ void Event::ProgramTimerLocked() {
 
 int WaitForEither(Event& first, Event& second) {
   // The events come first, so that WAIT_OBJECT_0 + 0 or + 1 names the one that was set (the lower
-  // index when both are). A timer that fires sends the loop round to Prepare, which turns its
-  // deadline into the event's set state; a deadline added meanwhile reprograms a timer that is
-  // already in the wait, so it needs no wake-up of its own.
+  // index when both are). A timer that fires sends the loop round, which turns its deadline into
+  // the event's set state; a deadline added meanwhile reprograms a timer that is already in the
+  // wait, so it needs no wake-up of its own.
   HANDLE handles[4] = {first.m_hEvent, second.m_hEvent, first.m_hTimer, second.m_hTimer};
   for (;;) {
-    if (first.Prepare()) {
+    if (first.BeginWait()) {
       return 0;
     }
-    if (second.Prepare()) {
+    if (second.BeginWait()) {
+      first.EndWait(false);
       return 1;
     }
     const DWORD woken = ::WaitForMultipleObjects(4, handles, FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0) {
-      return 0;
-    }
-    if (woken == WAIT_OBJECT_0 + 1) {
-      return 1;
-    }
-    if (woken == WAIT_OBJECT_0 + 2) {
-      first.TimerFired();
-    } else if (woken == WAIT_OBJECT_0 + 3) {
-      second.TimerFired();
+    first.EndWait(woken == WAIT_OBJECT_0 + 2);
+    second.EndWait(woken == WAIT_OBJECT_0 + 3);
+    if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1) {
+      return static_cast<int>(woken - WAIT_OBJECT_0);
     }
   }
 }
