@@ -25,7 +25,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -59,17 +58,15 @@ class CriticalSection {
 // Holds a critical section from construction to the end of its scope.
 class CriticalSectionGuard {
  public:
-  explicit CriticalSectionGuard(CriticalSection& section) : m_section(section) {
-    m_section.Enter();
-  }
+  explicit CriticalSectionGuard(CriticalSection& section) : section_(section) { section_.Enter(); }
   // Takes over a critical section that this thread has already entered (after `TryEnter`).
-  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) : m_section(section) {}
-  ~CriticalSectionGuard() { m_section.Leave(); }
+  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) : section_(section) {}
+  ~CriticalSectionGuard() { section_.Leave(); }
   CriticalSectionGuard(const CriticalSectionGuard&) = delete;
   CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
 
  private:
-  CriticalSection& m_section;
+  CriticalSection& section_;
 };
 
 #if !defined(_WIN32)
