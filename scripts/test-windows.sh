@@ -23,9 +23,10 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 deps=$root/build/windows-deps
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64) || fail "wine64 is not installed (scripts/install-deps.sh)"
+wineserver=$(dirname "$wine")/wineserver
 export WINEPREFIX=$root/build/windows-wine WINEDEBUG=-all
 # The prefix's wineserver outlives the last program by a few seconds; end it with the stage.
-trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
   step "cross-build GoogleTest from /usr/src/googletest"
@@ -41,15 +42,17 @@ step "build the windows preset"
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 
-step "start the Wine prefix"
-# Once, before the tests start in parallel, so that they do not all set the prefix up at once.
-"$wine" cmd /c exit >/dev/null 2>&1 || true
+step "set up the Wine prefix"
+# Once, before the tests start in parallel: a program started while the prefix is still being set
+# up fails. wineboot returns before the set-up ends; the wineserver waits for all of it.
+"$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot --init in $WINEPREFIX"
+"$wineserver" -w
 
 step "kernel and engine tests under wine64"
 ctest --preset windows -j "$jobs"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
-trap 'rm -rf "$work"; "$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
 prefix=$work/prefix
 
 step "install into a temporary prefix"
