@@ -24,7 +24,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -144,7 +143,7 @@ class Event {
   bool m_bSet WAKEMINDER_GUARDED_BY(m_mutex) = false;
   // Pending SetAt moments.
   std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_mutex);
-  std::condition_variable m_changed;  // signalled under m_mutex on Set and SetAt
+  Condition m_changed;  // signalled under m_mutex on Set and SetAt
   // WaitForEither calls under way.
   std::vector<EventWaiter*> m_waiters WAKEMINDER_GUARDED_BY(m_mutex);
 #endif

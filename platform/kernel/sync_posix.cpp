@@ -21,7 +21,7 @@ void CriticalSection::Leave() {
 // deadline asks the waiter to look again, since it may have to wake earlier.
 struct EventWaiter {
   Mutex m_mutex;
-  std::condition_variable m_woken;
+  Condition m_woken;
   const Event* m_pWokenBy WAKEMINDER_GUARDED_BY(m_mutex) = nullptr;
   bool m_bRecheck WAKEMINDER_GUARDED_BY(m_mutex) = false;
 
@@ -31,7 +31,7 @@ struct EventWaiter {
       m_pWokenBy = event;
     }
     m_bRecheck = true;
-    m_woken.notify_one();
+    m_woken.NotifyOne();
   }
 };
 
@@ -117,7 +117,7 @@ Event::Clock::time_point Event::NextDeadlineLocked() const {
 }
 
 void Event::WakeLocked() {
-  m_changed.notify_all();
+  m_changed.NotifyAll();
   for (EventWaiter* waiter : m_waiters) {
     waiter->Wake(this, m_bSet);
   }

@@ -1,6 +1,5 @@
 #include "platform/kernel/window_message.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,7 +19,7 @@ struct Window {
 // waits for another window; unregistering waits until the window's deliveries in progress end.
 struct Registry {
   Mutex m_mutex;
-  std::condition_variable m_delivered;  // signalled when a window's last delivery ends
+  Condition m_delivered;  // signalled when a window's last delivery ends
   std::unordered_map<HWND, std::shared_ptr<Window>> m_windows WAKEMINDER_GUARDED_BY(m_mutex);
   std::uintptr_t m_lastHandle WAKEMINDER_GUARDED_BY(m_mutex) = 0;
 };
@@ -71,7 +70,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const BOOL queued = window->m_deliver(message, wParam, lParam) ? 1 : 0;
   platform::MutexLock lock(registry.m_mutex);
   if (--window->m_nDeliveries == 0) {
-    registry.m_delivered.notify_all();
+    registry.m_delivered.NotifyAll();
   }
   return queued;
 }
