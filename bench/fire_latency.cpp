@@ -3,16 +3,15 @@
 //   fire_latency [--mode all|single|scale|idle] [--alarms N] [--ahead-ms MS] [--idle-seconds S]
 //
 // single: N alarms (default 200), each on a whole millisecond MS ahead (default 250) and armed at a
-//   random sub-millisecond phase; a timerfd (CLOCK_REALTIME, TFD_TIMER_ABSTIME) on the main thread
-//   waits for the same target at the same time. Prints lateness (real time at the callback minus
-//   the target) p50/p99/max in µs for both, their ratio, and the CPU time of the waits.
+//   random sub-millisecond phase; the system's own timer for an absolute moment (a timerfd on
+//   Linux, a high-resolution waitable timer on Windows) on the main thread waits for the same
+//   target at the same time. Prints lateness (real time at the callback minus the target)
+//   p50/p99/max in µs for both, their ratio, and the CPU time of the waits.
 // scale: K = 1, 100, 1000 objects armed for the same instant: lateness across them and CPU seconds.
 // idle: K = 1, 100, 1000 objects armed a minute ahead: CPU cost per second over S seconds
 //   (default 10), as a share of one core.
-#include <sys/timerfd.h>
-#include <time.h>
-#include <unistd.h>
-
+// The callbacks read only the real-time clock: CPU time is read on the main thread, before arming
+// and after the firings, never on the path being timed.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_clock.h"
 #include "engine/wakeminder.h"
 #include "percentiles.h"
 #include "platform/kernel/sync.h"
@@ -35,17 +35,7 @@ namespace {
 constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr std::uint64_t kUnixEpochTicks = 116'444'736'000'000'000;  // 1970 since 1601
 
-std::int64_t ReadClock(clockid_t clock) {
-  timespec ts{};
-  clock_gettime(clock, &ts);
-  return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
-std::int64_t RealNowNs() {
-  return ReadClock(CLOCK_REALTIME);
-}
-double CpuSeconds() {
-  return static_cast<double>(ReadClock(CLOCK_PROCESS_CPUTIME_ID)) * 1e-9;
-}
+using bench::RealNowNs;
 
 // The local clock runs ahead of the system clock by the time zone's offset, a whole second count.
 std::int64_t LocalOffsetTicks() {
@@ -73,7 +63,6 @@ void PrintRow(const char* name, const Summary& s) {
 struct Slot {
   std::int64_t target_ns = 0;
   double lateness_us = 0;
-  double cpu_at_fire = 0;
   platform::Event fired;
 };
 std::vector<Slot>* g_slots = nullptr;
@@ -81,21 +70,7 @@ std::vector<Slot>* g_slots = nullptr;
 void OnAlarm(CWakeminder*, DWORD index) {
   Slot& slot = (*g_slots)[index];
   slot.lateness_us = static_cast<double>(RealNowNs() - slot.target_ns) / 1e3;
-  slot.cpu_at_fire = CpuSeconds();
   slot.fired.Set();
-}
-
-double TimerfdLateness(std::int64_t target_ns) {
-  const int fd = timerfd_create(CLOCK_REALTIME, 0);
-  itimerspec expiry{};
-  expiry.it_value.tv_sec = target_ns / 1'000'000'000;
-  expiry.it_value.tv_nsec = target_ns % 1'000'000'000;
-  timerfd_settime(fd, TFD_TIMER_ABSTIME, &expiry, nullptr);
-  std::uint64_t expirations = 0;
-  const ssize_t got = read(fd, &expirations, sizeof expirations);
-  const std::int64_t now = RealNowNs();
-  close(fd);
-  return got == sizeof expirations ? static_cast<double>(now - target_ns) / 1e3 : NAN;
 }
 
 void RunSingle(int alarms, std::int64_t ahead_ms) {
@@ -114,15 +89,16 @@ void RunSingle(int alarms, std::int64_t ahead_ms) {
     std::this_thread::sleep_for(std::chrono::microseconds(phase_us(random)));
     Slot& slot = slots[static_cast<size_t>(i)];
     slot.target_ns = TargetAhead(ahead_ms);
-    const double cpu_before = CpuSeconds();
+    const double cpu_before = bench::ProcessCpuSeconds();
     if (!alarm.Arm(LocalTicksOf(slot.target_ns, offset), OnAlarm, static_cast<DWORD>(i))) {
       std::printf("arming failed\n");
       return;
     }
-    baseline.push_back(TimerfdLateness(slot.target_ns));
+    baseline.push_back(bench::BaselineLatenessUs(slot.target_ns));
     slot.fired.Wait();
+    // Read once the firing is over; it includes the main thread's own timer wait, which is idle.
+    cpu_ms.push_back((bench::ProcessCpuSeconds() - cpu_before) * 1e3);
     ours.push_back(slot.lateness_us);
-    cpu_ms.push_back((slot.cpu_at_fire - cpu_before) * 1e3);
     while (alarm.IsArmed()) {
       std::this_thread::yield();
     }
@@ -130,7 +106,7 @@ void RunSingle(int alarms, std::int64_t ahead_ms) {
   const Summary a = Summarize(ours);
   const Summary b = Summarize(baseline);
   PrintRow("CWakeminder", a);
-  PrintRow("timerfd", b);
+  PrintRow(bench::kBaselineName, b);
   std::printf("  ratio        p50 %8.2f      p99 %8.2f      max %8.2f\n", a.p50 / b.p50,
               a.p99 / b.p99, a.max / b.max);
   const Summary c = Summarize(cpu_ms);
@@ -149,7 +125,7 @@ void RunScale() {
     g_slots = &slots;
     std::vector<std::unique_ptr<CWakeminder>> alarms;
     const std::int64_t target = TargetAhead(1500);
-    const double cpu_before = CpuSeconds();
+    const double cpu_before = bench::ProcessCpuSeconds();
     for (int i = 0; i < k; ++i) {
       slots[static_cast<size_t>(i)].target_ns = target;
       alarms.push_back(std::make_unique<CWakeminder>());
@@ -160,7 +136,7 @@ void RunScale() {
       slot.fired.Wait();
       lateness.push_back(slot.lateness_us);
     }
-    const double cpu = CpuSeconds() - cpu_before;
+    const double cpu = bench::ProcessCpuSeconds() - cpu_before;
     alarms.clear();
     char name[32];
     std::snprintf(name, sizeof name, "K=%d", k);
@@ -181,9 +157,9 @@ void RunIdle(int seconds) {
       alarms.back()->Arm(LocalTicksOf(target, offset), nullptr, 0);
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));  // let every worker reach its wait
-    const double cpu_before = CpuSeconds();
+    const double cpu_before = bench::ProcessCpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double cpu = CpuSeconds() - cpu_before;
+    const double cpu = bench::ProcessCpuSeconds() - cpu_before;
     alarms.clear();
     std::printf("  K=%-10d %.3f%% of one core (%.2f ms of CPU per second)\n", k,
                 100.0 * cpu / seconds, 1000.0 * cpu / seconds);

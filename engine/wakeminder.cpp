@@ -185,7 +185,7 @@ void CWakeminder::RunWorker() {
     if (m_bStop.load() != 0) {
       return;
     }
-    platform::StartOneShotTimer(delay, timer_event);
+    platform::StartOneShotTimer(delay, *timer_event);
     platform::WaitForEither(*timer_event, *m_hAbortEvent);
     timer_event->Reset();
   }

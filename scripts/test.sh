@@ -6,7 +6,8 @@
 #      Qt's offscreen platform included);
 #   3. the engine, kernel and sound tests under ThreadSanitizer;
 #   4. the engine and kernel (tests included) built with clang's -Wthread-safety as errors;
-#   5. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once.
+#   5. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once;
+#   6. the kernel and engine cross-built for Windows and tested under wine64 (test-windows.sh).
 # WAKEMINDER_SOAK_SECONDS=<n> makes the stress test soak for n seconds in each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,5 +38,8 @@ stage "fuzz"
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"
 scripts/run-fuzzers.sh build/fuzz "${WAKEMINDER_FUZZ_SECONDS:-60}"
+
+stage "windows"
+scripts/test-windows.sh
 
 echo "=== all green in $((SECONDS - started)) s ==="

@@ -1,13 +1,12 @@
 #include "platform/kernel/local_time.h"
 
-#include <time.h>
-
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "platform/kernel/civil_calendar.h"
+#include "platform/kernel/local_clock_native.h"
+#include "platform/kernel/mutex.h"
 
 namespace {
 
@@ -18,22 +17,19 @@ using platform::kEndTicks;
 static_assert(kEndTicks ==
               static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay);
 
-// Seconds from 1601-01-01 to the Unix epoch 1970-01-01.
-constexpr std::int64_t kUnixEpochSeconds = platform::DaysFromCivil(1970, 1, 1) * 86'400;
-
-// The replacement clock. `g_replaced` is checked first so that the system clock's path never
-// takes the mutex; `g_clock` is guarded by `g_clock_mutex` and called outside it, so a clock may
-// itself read `SystemLocalClock` or be replaced while another thread runs it.
-std::atomic<bool> g_replaced{false};
-std::mutex g_clock_mutex;
-std::shared_ptr<const std::function<FILETIME()>> g_clock;  // guarded by g_clock_mutex
+// The replacement clock. `g_bReplaced` is checked first so that the system clock's path never
+// takes the mutex; the clock is called outside the mutex, so a clock may itself read
+// `SystemLocalClock` or be replaced while another thread runs it.
+std::atomic<bool> g_bReplaced{false};
+platform::Mutex g_clockMutex;
+std::shared_ptr<const std::function<FILETIME()>> g_pClock WAKEMINDER_GUARDED_BY(g_clockMutex);
 
 FILETIME CurrentClock() {
-  if (g_replaced.load(std::memory_order_acquire)) {
+  if (g_bReplaced.load(std::memory_order_acquire)) {
     std::shared_ptr<const std::function<FILETIME()>> clock;
     {
-      std::lock_guard lock(g_clock_mutex);
-      clock = g_clock;
+      platform::MutexLock lock(g_clockMutex);
+      clock = g_pClock;
     }
     if (clock) {
       return (*clock)();
@@ -42,25 +38,25 @@ FILETIME CurrentClock() {
   return platform::SystemLocalClock();
 }
 
-// The offset of local time from UTC at a second of system time. It changes only on whole seconds,
-// so one `localtime_r` per second serves every thread exactly. The second and its offset share one
+// The offset of local time from UTC at a second of system time (seconds since 1601 UTC). It
+// changes only on whole seconds, so asking the system once per second serves every thread
+// exactly, and the zone is looked at again each second. The second and its offset share one
 // atomic word, (second << 20) | (offset + 2^19), so that the many alarm workers that wake in the
-// same second read it without a lock instead of queueing on the C library's time-zone lock.
-long UtcOffsetAt(time_t second) {
+// same second read it without a lock instead of queueing on the system's time-zone lock.
+std::int64_t UtcOffsetAt(std::int64_t second) {
   constexpr int kOffsetBits = 20;
-  constexpr long kOffsetBias = 1L << (kOffsetBits - 1);  // ±145 hours; real offsets are under 26
-  constexpr time_t kLastCachedSecond = (time_t{1} << (63 - kOffsetBits)) - 1;
+  constexpr std::int64_t kOffsetBias = std::int64_t{1} << (kOffsetBits - 1);  // ±145 hours
+  constexpr std::int64_t kLastCachedSecond = (std::int64_t{1} << (63 - kOffsetBits)) - 1;
   static std::atomic<std::uint64_t> cache{0};  // 0: nothing cached yet (second 0 is never asked)
 
   const bool cacheable = second > 0 && second <= kLastCachedSecond;
   if (cacheable) {
     const std::uint64_t entry = cache.load(std::memory_order_relaxed);
-    if (static_cast<time_t>(entry >> kOffsetBits) == second) {
-      return static_cast<long>(entry & ((1U << kOffsetBits) - 1)) - kOffsetBias;
+    if (static_cast<std::int64_t>(entry >> kOffsetBits) == second) {
+      return static_cast<std::int64_t>(entry & ((1U << kOffsetBits) - 1)) - kOffsetBias;
     }
   }
-  tm local{};
-  const long offset = localtime_r(&second, &local) != nullptr ? local.tm_gmtoff : 0;
+  const std::int64_t offset = platform::native::UtcOffsetAt(second);
   if (cacheable && offset > -kOffsetBias && offset < kOffsetBias) {
     cache.store((static_cast<std::uint64_t>(second) << kOffsetBits) |
                     static_cast<std::uint64_t>(offset + kOffsetBias),
@@ -138,25 +134,23 @@ void SetLocalClock(std::function<FILETIME()> clock) {
   }
   std::shared_ptr<const std::function<FILETIME()>> previous;
   {
-    std::lock_guard lock(g_clock_mutex);
-    previous = std::exchange(g_clock, replacement);
-    g_replaced.store(replacement != nullptr, std::memory_order_release);
+    platform::MutexLock lock(g_clockMutex);
+    previous = std::exchange(g_pClock, replacement);
+    g_bReplaced.store(replacement != nullptr, std::memory_order_release);
   }
   // `previous` dies here, outside the lock, or later in a thread still running it.
 }
 
 FILETIME SystemLocalClock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const std::int64_t seconds =
-      static_cast<std::int64_t>(now.tv_sec) + UtcOffsetAt(now.tv_sec) + kUnixEpochSeconds;
-  if (seconds < 0) {
+  const std::uint64_t utc = native::UtcTicksNow();
+  const auto second = static_cast<std::int64_t>(utc / kTicksPerSecond);
+  const std::int64_t local_second = second + UtcOffsetAt(second);
+  if (local_second < 0) {
     return FromTicks(0);
   }
-  const std::uint64_t ticks =
-      static_cast<std::uint64_t>(seconds) * kTicksPerSecond +
-      static_cast<std::uint64_t>(now.tv_nsec / 1'000'000) * kTicksPerMillisecond;
-  return FromTicks(ticks);
+  const std::uint64_t in_second = utc % kTicksPerSecond;
+  return FromTicks(static_cast<std::uint64_t>(local_second) * kTicksPerSecond +
+                   in_second / kTicksPerMillisecond * kTicksPerMillisecond);
 }
 
 }  // namespace platform

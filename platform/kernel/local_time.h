@@ -14,6 +14,13 @@
 // The local clock is read only by `GetLocalTime`, through a clock source that tests may replace
 // for the whole process (`platform::SetLocalClock`), to freeze time or to act as a user who sets
 // the clock forward or back.
+//
+// The system clock's offset from UTC is asked of the system once per second and shared by all
+// threads, so a change of time zone shows within about a second, like any change of the clock.
+// On Linux the C library decides what counts as a change: a replaced /etc/localtime (as
+// `timedatectl set-timezone` does) is seen; a zone file named by the TZ variable is read once, and
+// replacing that file while TZ stays the same is not seen until the program restarts. On Windows
+// the zone is the system's current one.
 #pragma once
 
 #include <cstdint>

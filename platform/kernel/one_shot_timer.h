@@ -2,20 +2,19 @@
 //
 // A worker that must wake up later starts a one-shot timer on an event and then waits on that
 // event (often together with an abort event). The pending timer is a deadline held by the event
-// itself, not by a timer thread: whoever waits on the event sleeps to the absolute deadline, and a
-// wake-up still pending when the worker has released its event goes with it, so it can never reach
-// a released event. A thousand pending timers are a thousand deadlines and no thread.
+// itself, not by a timer thread: it goes when the event goes, so it can never reach a released
+// event. On Linux whoever waits on the event sleeps to the absolute deadline; on Windows the event
+// owns a high-resolution waitable timer. A thousand pending timers are a thousand deadlines and no
+// thread.
 //
 // The resolution is one millisecond: a timer expires on the system clock's whole millisecond
 // nearest to the requested moment, so that a worker polling a wall clock of millisecond resolution
 // wakes just after each millisecond begins.
 //
-//   auto event = std::make_shared<platform::Event>();
+//   platform::Event event;
 //   platform::StartOneShotTimer(1000, event);   // about 1000 ms later (999.5 to 1000.5 ms)
-//   event->Wait();                               // event->IsSet() is now true
+//   event.Wait();                                // event.IsSet() is now true
 #pragma once
-
-#include <memory>
 
 #include "platform/kernel/sync.h"
 #include "platform/kernel/win_types.h"
@@ -23,12 +22,13 @@
 namespace platform {
 
 // Sets `event` once, `delay_ms` milliseconds from now within half a millisecond (a delay of 0
-// expires at once or at the current millisecond's end). Returns 1 when the timer is pending and 0
-// for a null event. Thread-safe.
-BOOL StartOneShotTimer(DWORD delay_ms, std::shared_ptr<Event> event);
+// expires at once or at the current millisecond's end). Returns 1: the timer is pending. The event
+// must outlive the call only; destroying it drops the timer. Thread-safe.
+BOOL StartOneShotTimer(DWORD delay_ms, Event& event);
 
 // Lets the calling thread's timed waits end within about a microsecond of their deadline instead
-// of the kernel's default slack of 50 µs. For threads that wait on one-shot timers.
+// of the kernel's default slack of 50 µs, on Linux. For threads that wait on one-shot timers. On
+// Windows it does nothing: the high-resolution timers are not rounded to the system tick.
 void UseFineTimerSlack();
 
 }  // namespace platform

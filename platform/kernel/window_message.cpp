@@ -1,27 +1,27 @@
 #include "platform/kernel/window_message.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/kernel/mutex.h"
 
 namespace platform {
 namespace {
 
 struct Window {
-  DeliverFunction deliver;
-  int deliveries = 0;  // guarded by Registry::mutex: deliver calls in progress
+  DeliverFunction m_deliver;  // set before the window is registered, never changed
+  int m_nDeliveries = 0;      // guarded by the registry's m_mutex: deliver calls in progress
 };
 
 // Registered windows by handle. A deliver function runs outside the lock, so that posting never
 // waits for another window; unregistering waits until the window's deliveries in progress end.
 struct Registry {
-  std::mutex mutex;
-  std::condition_variable delivered;  // signalled when a window's last delivery ends
-  std::unordered_map<HWND, std::shared_ptr<Window>> windows;  // guarded by mutex
-  std::uintptr_t last_handle = 0;                             // guarded by mutex
+  Mutex m_mutex;
+  Condition m_delivered;  // signalled when a window's last delivery ends
+  std::unordered_map<HWND, std::shared_ptr<Window>> m_windows WAKEMINDER_GUARDED_BY(m_mutex);
+  std::uintptr_t m_lastHandle WAKEMINDER_GUARDED_BY(m_mutex) = 0;
 };
 
 Registry& TheRegistry() {
@@ -34,23 +34,23 @@ Registry& TheRegistry() {
 HWND RegisterWindow(DeliverFunction deliver) {
   Registry& registry = TheRegistry();
   auto window = std::make_shared<Window>();
-  window->deliver = std::move(deliver);
-  std::lock_guard lock(registry.mutex);
-  HWND hwnd = reinterpret_cast<HWND>(++registry.last_handle);
-  registry.windows.emplace(hwnd, std::move(window));
+  window->m_deliver = std::move(deliver);
+  MutexLock lock(registry.m_mutex);
+  HWND hwnd = reinterpret_cast<HWND>(++registry.m_lastHandle);
+  registry.m_windows.emplace(hwnd, std::move(window));
   return hwnd;
 }
 
 void UnregisterWindow(HWND hwnd) {
   Registry& registry = TheRegistry();
-  std::unique_lock lock(registry.mutex);
-  auto found = registry.windows.find(hwnd);
-  if (found == registry.windows.end()) {
+  MutexLock lock(registry.m_mutex);
+  auto found = registry.m_windows.find(hwnd);
+  if (found == registry.m_windows.end()) {
     return;
   }
   std::shared_ptr<Window> window = std::move(found->second);
-  registry.windows.erase(found);
-  registry.delivered.wait(lock, [&window] { return window->deliveries == 0; });
+  registry.m_windows.erase(found);
+  lock.Wait(registry.m_delivered, [&window] { return window->m_nDeliveries == 0; });
 }
 
 }  // namespace platform
@@ -59,13 +59,13 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   platform::Registry& registry = platform::TheRegistry();
   std::shared_ptr<platform::Window> window;
   {
-    std::lock_guard lock(registry.mutex);
-    auto found = registry.windows.find(hwnd);
-    if (found == registry.windows.end() || !found->second->deliver) {
+    platform::MutexLock lock(registry.m_mutex);
+    auto found = registry.m_windows.find(hwnd);
+    if (found == registry.m_windows.end() || !found->second->m_deliver) {
       return 0;
     }
     window = found->second;
-    ++window->deliveries;
+    ++window->m_nDeliveries;
   }
   // Ends the delivery also when the deliver function throws (out of memory), so that
   // UnregisterWindow never waits for it.
@@ -73,11 +73,11 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     platform::Registry& registry;
     platform::Window& window;
     ~DeliveryEnd() {
-      std::lock_guard lock(registry.mutex);
-      if (--window.deliveries == 0) {
-        registry.delivered.notify_all();
+      platform::MutexLock lock(registry.m_mutex);
+      if (--window.m_nDeliveries == 0) {
+        registry.m_delivered.NotifyAll();
       }
     }
   } end{registry, *window};
-  return window->deliver(message, wParam, lParam) ? 1 : 0;
+  return window->m_deliver(message, wParam, lParam) ? 1 : 0;
 }

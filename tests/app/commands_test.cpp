@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -119,8 +120,8 @@ class UnprivilegedGuard {
     }
   }
   ~UnprivilegedGuard() {
-    if (m_dropped) {
-      (void)::seteuid(0);
+    if (m_dropped && ::seteuid(0) != 0) {
+      std::abort();  // the rest of the suite must not run as "nobody"
     }
   }
   UnprivilegedGuard(const UnprivilegedGuard&) = delete;

@@ -1,14 +1,20 @@
 #include "platform/kernel/file_append.h"
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -25,18 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-
-// Sets the process's umask for the guard's lifetime.
-class UmaskGuard {
- public:
-  explicit UmaskGuard(mode_t mask) : saved_(::umask(mask)) {}
-  ~UmaskGuard() { ::umask(saved_); }
-  UmaskGuard(const UmaskGuard&) = delete;
-  UmaskGuard& operator=(const UmaskGuard&) = delete;
-
- private:
-  mode_t saved_;
-};
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,34 +42,48 @@ void WriteAll(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
+// The kernel takes UTF-8 paths on every system.
 BOOL Append(const fs::path& path, const std::string& record) {
-  return platform::AppendToFile(path.c_str(), record.data(), record.size());
-}
-
-// Runs `body` in a child process and returns its exit status (or -1 if it did not exit).
-int InChild(const std::function<int()>& body) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::_exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-    return -1;
-  }
-  return WEXITSTATUS(status);
+  const std::u8string utf8 = path.u8string();
+  return platform::AppendToFile(reinterpret_cast<const char*>(utf8.c_str()), record.data(),
+                                record.size());
 }
 
 const std::string kLine = "TUE 05/07/2024 14:05:09\t*** Alarm ***\r\n";
 
-TEST(AppendToFileTest, CreatesAMissingFileWithTheUsualPermissions) {
-  TempDir dir("file_append_");
-  UmaskGuard umask(022);
-  const fs::path log = dir.path() / "Wakeminder.log";
-  ASSERT_EQ(Append(log, kLine), 1);
-  EXPECT_EQ(ReadAll(log), kLine);
-  struct stat st {};
-  ASSERT_EQ(::stat(log.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
+// "A 000042 AAAA…A\r\n": the writer, its sequence number and a run of its letter, 39 bytes.
+std::string Record(char writer, int n) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%06d", n);
+  return std::string(1, writer) + ' ' + number + ' ' + std::string(28, writer) + "\r\n";
+}
+
+constexpr int kLinesEach = 5000;
+
+// Appends writer's records 0 to kLinesEach - 1; 0 when all went in.
+int AppendRecords(const fs::path& log, char writer) {
+  for (int n = 0; n < kLinesEach; ++n) {
+    if (Append(log, Record(writer, n)) != 1) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Every record of both writers whole, none lost, each writer's records in their order.
+void ExpectBothWritersWhole(const fs::path& log) {
+  const std::string content = ReadAll(log);
+  ASSERT_EQ(content.size(), 2u * kLinesEach * 39);
+  std::map<char, int> next{{'A', 0}, {'B', 0}};
+  for (std::size_t at = 0; at < content.size(); at += 39) {
+    const std::string line = content.substr(at, 39);
+    const char writer = line[0];
+    ASSERT_TRUE(next.count(writer)) << "damaged line at byte " << at << ": " << line;
+    ASSERT_EQ(line, Record(writer, next[writer])) << "at byte " << at;
+    ++next[writer];
+  }
+  EXPECT_EQ(next['A'], kLinesEach);
+  EXPECT_EQ(next['B'], kLinesEach);
 }
 
 TEST(AppendToFileTest, KeepsExistingContentByteForByte) {
@@ -91,25 +100,16 @@ TEST(AppendToFileTest, KeepsExistingContentByteForByte) {
 TEST(AppendToFileTest, EmptyRecordCreatesTheFileAndWritesNothing) {
   TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
-  ASSERT_EQ(platform::AppendToFile(log.c_str(), nullptr, 0), 1);
+  const std::string path = log.string();
+  ASSERT_EQ(platform::AppendToFile(path.c_str(), nullptr, 0), 1);
   EXPECT_TRUE(fs::exists(log));
   EXPECT_EQ(fs::file_size(log), 0u);
 }
 
-TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
+TEST(AppendToFileTest, AUtf8PathNamesTheFileWithThoseCharacters) {
   TempDir dir("file_append_");
-  const fs::path log = dir.path() / "Wakeminder.log";
-  WriteAll(log, kLine);
-  ::chmod(dir.path().c_str(), 0755);
-  ::chmod(log.c_str(), 0444);
-  // Root writes through file modes, so the append runs as an unprivileged user when we are root.
-  const int result = InChild([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      return 2;
-    }
-    return static_cast<int>(Append(log, kLine));
-  });
-  EXPECT_EQ(result, 0);
+  const fs::path log = dir.path() / fs::path(u8"Wäckerzeit \u65e5\u8a18.log");
+  ASSERT_EQ(Append(log, kLine), 1);
   EXPECT_EQ(ReadAll(log), kLine);
 }
 
@@ -127,6 +127,133 @@ TEST(AppendToFileTest, MissingDirectoryIsRefused) {
   const fs::path log = dir.path() / "absent" / "Wakeminder.log";
   EXPECT_EQ(Append(log, kLine), 0);
   EXPECT_FALSE(fs::exists(log.parent_path()));
+}
+
+TEST(AppendToFileTest, NullArgumentsAreRefused) {
+  EXPECT_EQ(platform::AppendToFile(nullptr, kLine.data(), kLine.size()), 0);
+  TempDir dir("file_append_");
+  const std::string log = (dir.path() / "Wakeminder.log").string();
+  EXPECT_EQ(platform::AppendToFile(log.c_str(), nullptr, 1), 0);
+  EXPECT_FALSE(fs::exists(log));
+}
+
+#if defined(_WIN32)
+
+TEST(AppendToFileTest, TheNulDeviceIsSkipped) {
+  EXPECT_EQ(platform::AppendToFile("NUL", kLine.data(), kLine.size()), 0);
+}
+
+TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
+  TempDir dir("file_append_");
+  const fs::path log = dir.path() / "Wakeminder.log";
+  WriteAll(log, kLine);
+  fs::permissions(log, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  if (std::ofstream(log, std::ios::binary | std::ios::app)) {
+    fs::permissions(log, fs::perms::owner_write, fs::perm_options::add);
+    GTEST_SKIP() << "this process writes through the read-only attribute (Wine started as root "
+                    "maps it to file modes, which root ignores); run the tests as another user";
+  }
+  EXPECT_EQ(Append(log, kLine), 0);
+  EXPECT_EQ(ReadAll(log), kLine);
+  fs::permissions(log, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// The second writer of the two-process test: the test binary started again with the log's path
+// in this variable writes its records once the gate file appears, and exits before any test.
+constexpr char kChildLogVariable[] = "WAKEMINDER_APPEND_CHILD_LOG";
+
+bool WaitForFile(const fs::path& path) {
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > bound) {
+      return false;
+    }
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+const int kChildWriter = [] {
+  if (const char* log = std::getenv(kChildLogVariable)) {
+    const fs::path path = fs::u8path(log);
+    std::exit(WaitForFile(path.string() + ".go") ? AppendRecords(path, 'B') : 2);
+  }
+  return 0;
+}();
+
+TEST(AppendToFileTest, ConcurrentAppendsFromTwoProcessesNeverInterleave) {
+  TempDir dir("file_append_");
+  const fs::path log = dir.path() / "Wakeminder.log";
+  ASSERT_EQ(Record('A', 1).size(), 39u);
+  const std::string variable = std::string(kChildLogVariable) + "=" + log.string();
+  ASSERT_EQ(::_putenv(variable.c_str()), 0);
+  const intptr_t other = ::_spawnl(_P_NOWAIT, _pgmptr, _pgmptr, nullptr);
+  ::_putenv((std::string(kChildLogVariable) + "=").c_str());
+  ASSERT_NE(other, -1);
+  // Open the gate for both writers at once.
+  WriteAll(log.string() + ".go", "");
+  const int ours = AppendRecords(log, 'A');
+  int status = -1;
+  ASSERT_EQ(::_cwait(&status, other, 0), other);
+  ASSERT_EQ(ours, 0);
+  ASSERT_EQ(status, 0);
+  ExpectBothWritersWhole(log);
+}
+
+#else  // POSIX
+
+// Sets the process's umask for the guard's lifetime.
+class UmaskGuard {
+ public:
+  explicit UmaskGuard(mode_t mask) : saved_(::umask(mask)) {}
+  ~UmaskGuard() { ::umask(saved_); }
+  UmaskGuard(const UmaskGuard&) = delete;
+  UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// Runs `body` in a child process and returns its exit status (or -1 if it did not exit).
+int InChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::_exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+TEST(AppendToFileTest, CreatesAMissingFileWithTheUsualPermissions) {
+  TempDir dir("file_append_");
+  UmaskGuard umask(022);
+  const fs::path log = dir.path() / "Wakeminder.log";
+  ASSERT_EQ(Append(log, kLine), 1);
+  EXPECT_EQ(ReadAll(log), kLine);
+  struct stat st {};
+  ASSERT_EQ(::stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
+  TempDir dir("file_append_");
+  const fs::path log = dir.path() / "Wakeminder.log";
+  WriteAll(log, kLine);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(log.c_str(), 0444);
+  // Root writes through file modes, so the append runs as an unprivileged user when we are root.
+  const int result = InChild([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      return 2;
+    }
+    return static_cast<int>(Append(log, kLine));
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadAll(log), kLine);
 }
 
 TEST(AppendToFileTest, FullDeviceIsRefused) {
@@ -194,14 +321,7 @@ TEST(AppendToFileTest, ShortWriteOnAFullFileSystemLeavesNoPartialLine) {
 TEST(AppendToFileTest, ConcurrentAppendsFromTwoProcessesNeverInterleave) {
   TempDir dir("file_append_");
   const fs::path log = dir.path() / "Wakeminder.log";
-  constexpr int kLinesEach = 5000;
-  // "A 000042 AAAA…A\r\n": the writer, its sequence number and a run of its letter, 39 bytes.
-  auto record = [](char writer, int n) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%06d", n);
-    return std::string(1, writer) + ' ' + number + ' ' + std::string(28, writer) + "\r\n";
-  };
-  ASSERT_EQ(record('A', 1).size(), 39u);
+  ASSERT_EQ(Record('A', 1).size(), 39u);
 
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
@@ -210,12 +330,7 @@ TEST(AppendToFileTest, ConcurrentAppendsFromTwoProcessesNeverInterleave) {
     if (::read(gate[0], &go, 1) != 1) {
       return 2;
     }
-    for (int n = 0; n < kLinesEach; ++n) {
-      if (Append(log, record(writer, n)) != 1) {
-        return 1;
-      }
-    }
-    return 0;
+    return AppendRecords(log, writer);
   };
   const pid_t other = ::fork();
   if (other == 0) {
@@ -231,19 +346,84 @@ TEST(AppendToFileTest, ConcurrentAppendsFromTwoProcessesNeverInterleave) {
   ::close(gate[1]);
   ASSERT_EQ(ours, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-  const std::string content = ReadAll(log);
-  ASSERT_EQ(content.size(), 2u * kLinesEach * 39);
-  std::map<char, int> next{{'A', 0}, {'B', 0}};
-  for (std::size_t at = 0; at < content.size(); at += 39) {
-    const std::string line = content.substr(at, 39);
-    const char writer = line[0];
-    ASSERT_TRUE(next.count(writer)) << "damaged line at byte " << at << ": " << line;
-    ASSERT_EQ(line, record(writer, next[writer])) << "at byte " << at;
-    ++next[writer];
-  }
-  EXPECT_EQ(next['A'], kLinesEach);
-  EXPECT_EQ(next['B'], kLinesEach);
+  ExpectBothWritersWhole(log);
 }
+
+// What the log's name may point at besides a plain file. Only a regular file takes the record,
+// through a symbolic link too; anything else is skipped at once, without waiting for a reader.
+struct TargetCase {
+  const char* name;
+  // Makes `log` name the target in `dir`; returns the file whose content must then be `expected`
+  // (empty path: nothing to read back).
+  std::function<fs::path(const fs::path& dir, const fs::path& log)> make;
+  BOOL result;
+  std::string expected;
+};
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AppendTargetTest : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(AppendTargetTest, OnlyARegularFileTakesTheRecord) {
+  const TargetCase& c = GetParam();
+  TempDir dir("file_append_");
+  const fs::path log = dir.path() / "Wakeminder.log";
+  const fs::path readback = c.make(dir.path(), log);
+  // In a child with an alarm clock, so that an append that blocks is reported, not waited out.
+  const int result = InChild([&] {
+    ::alarm(5);
+    return static_cast<int>(Append(log, kLine));
+  });
+  ASSERT_NE(result, -1) << "the append blocked (or the child died)";
+  EXPECT_EQ(result, c.result);
+  if (!readback.empty()) {
+    EXPECT_EQ(ReadAll(readback), c.expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AppendTargetTest,
+    testing::Values(
+        TargetCase{"SymlinkToARegularFile",
+                   [](const fs::path& dir, const fs::path& log) {
+                     WriteAll(dir / "elsewhere.log", "kept\r\n");
+                     fs::create_symlink(dir / "elsewhere.log", log);
+                     return dir / "elsewhere.log";
+                   },
+                   1, "kept\r\n" + kLine},
+        TargetCase{"FifoWithNoReader",
+                   [](const fs::path&, const fs::path& log) {
+                     EXPECT_EQ(::mkfifo(log.c_str(), 0644), 0);
+                     return fs::path();
+                   },
+                   0, ""},
+        TargetCase{"SymlinkToTheNullDevice",
+                   [](const fs::path&, const fs::path& log) {
+                     fs::create_symlink("/dev/null", log);
+                     return fs::path();
+                   },
+                   0, ""},
+        TargetCase{"DanglingSymlinkCreatesItsTarget",
+                   [](const fs::path& dir, const fs::path& log) {
+                     fs::create_symlink(dir / "created.log", log);
+                     return dir / "created.log";
+                   },
+                   1, kLine}),
+    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+
+TEST(AppendToFileTest, AFifoWithAReaderGetsNothingFromIt) {
+  TempDir dir("file_append_");
+  const fs::path log = dir.path() / "Wakeminder.log";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+  const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Append(log, kLine), 0);
+  char buffer[64];
+  EXPECT_EQ(::read(reader, buffer, sizeof buffer), 0) << "the record went into the FIFO";
+  ::close(reader);
+}
+
+#endif
 
 }  // namespace

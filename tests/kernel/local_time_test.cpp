@@ -5,21 +5,31 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#if !defined(_WIN32)
+#include <sys/mount.h>
+#include <sys/wait.h>
+#endif
+
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/local_clock_guard.h"
+#include "support/temp_dir.h"
 
 namespace {
 
+using platform::kEndTicks;  // 30828-01-01 00:00
 using testing_support::FrozenClock;
 using testing_support::ShiftedClock;
-
-constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;  // 30828-01-01 00:00
 constexpr SYSTEMTIME kUntouched{0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF, 0xBEEF};
 
 bool Same(const SYSTEMTIME& a, const SYSTEMTIME& b) {
@@ -215,20 +225,30 @@ TEST(LocalClock, AClockPastTheCalendarReportsItsLastMillisecond) {
 }
 
 std::uint64_t NowTicks() {
-  SYSTEMTIME st{};
-  GetLocalTime(&st);
-  FILETIME ft{};
-  SystemTimeToFileTime(&st, &ft);
-  return platform::ToTicks(ft);
+  return platform::ToTicks(platform::LocalNow());
+}
+
+// Local time minus UTC at `t`, in seconds, as the C library sees it.
+long CLibraryUtcOffset(time_t t) {
+  tm local{};
+#if defined(_WIN32)
+  if (localtime_s(&local, &t) != 0) {
+    return 0;
+  }
+  return static_cast<long>(_mkgmtime(&local) - t);
+#else
+  if (localtime_r(&t, &local) == nullptr) {
+    return 0;
+  }
+  return local.tm_gmtoff;
+#endif
 }
 
 TEST(LocalClock, SystemClockIsLocalWallClockTime) {
   const time_t before = time(nullptr);
   const std::uint64_t ticks = platform::ToTicks(platform::SystemLocalClock());
-  tm local{};
-  ASSERT_NE(localtime_r(&before, &local), nullptr);
   const std::uint64_t expected =
-      (static_cast<std::uint64_t>(before + local.tm_gmtoff) + 11'644'473'600ULL) *
+      (static_cast<std::uint64_t>(before + CLibraryUtcOffset(before)) + 11'644'473'600ULL) *
       platform::kTicksPerSecond;
   EXPECT_GE(ticks, expected);
   EXPECT_LT(ticks, expected + 5 * platform::kTicksPerSecond);
@@ -289,5 +309,102 @@ TEST(LocalClock, ReplacingTheClockWhileOtherThreadsReadItIsSafe) {
   }
   EXPECT_EQ(wrong.load(), 0);
 }
+
+#if !defined(_WIN32)
+
+// A change of time zone under a running program, as `timedatectl set-timezone` makes it: the
+// test binary runs again in a private mount namespace (`unshare -m`) with TZ unset, lays a copy of
+// one zone file over /etc/localtime, reads the local clock, lays another over it, and waits for
+// the clock's offset to follow. The machine's own zone is never touched.
+constexpr char kZoneChildVariable[] = "WAKEMINDER_ZONE_CHILD_DIR";
+enum ZoneChildResult : int {
+  kZoneFollowed = 0,
+  kZoneNoMount = 10,
+  kZoneFirstWrong = 11,
+  kZoneNotFollowed = 12,
+};
+
+// Local time minus UTC by the kernel's clock, in seconds rounded to a quarter hour.
+long KernelUtcOffset() {
+  const auto utc = std::chrono::system_clock::now().time_since_epoch();
+  const long long local_s = static_cast<long long>(NowTicks() / platform::kTicksPerSecond) -
+                            11'644'473'600LL;
+  const long long utc_s = std::chrono::duration_cast<std::chrono::seconds>(utc).count();
+  return static_cast<long>((local_s - utc_s + 450 + 86'400) / 900 * 900 - 86'400);
+}
+
+bool LayZone(const std::filesystem::path& dir, const char* zone) {
+  std::string name = zone;
+  name.replace(name.find('/'), 1, "_");
+  const std::filesystem::path copy = dir / name;
+  std::error_code error;
+  std::filesystem::copy_file(std::filesystem::path("/usr/share/zoneinfo") / zone, copy,
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return !error && ::mount(copy.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr) == 0;
+}
+
+int ZoneChild(const std::filesystem::path& dir) {
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      !LayZone(dir, "Europe/Berlin")) {
+    return kZoneNoMount;
+  }
+  const long berlin = KernelUtcOffset();
+  if (berlin != 3600 && berlin != 7200) {
+    std::fprintf(stderr, "first offset %ld s, not Berlin's\n", berlin);
+    return kZoneFirstWrong;
+  }
+  if (!LayZone(dir, "Asia/Tokyo")) {
+    return kZoneNoMount;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto bound = start + std::chrono::seconds(10);
+  while (KernelUtcOffset() != 9 * 3600) {
+    if (std::chrono::steady_clock::now() > bound) {
+      std::fprintf(stderr, "offset still %ld s 10 s after the zone changed\n", KernelUtcOffset());
+      return kZoneNotFollowed;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::fprintf(stderr, "the new zone showed after %lld ms\n",
+               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count()));
+  return kZoneFollowed;
+}
+
+// Runs before the tests when the binary is started as the zone child, and exits with its result.
+const int kZoneChild = [] {
+  if (const char* dir = std::getenv(kZoneChildVariable)) {
+    std::exit(ZoneChild(dir));
+  }
+  return 0;
+}();
+
+TEST(LocalClock, AChangeOfTimeZoneShowsWithinSeconds) {
+  for (const char* zone : {"/usr/share/zoneinfo/Europe/Berlin", "/usr/share/zoneinfo/Asia/Tokyo"}) {
+    if (!std::filesystem::exists(zone)) {
+      GTEST_SKIP() << "no " << zone;
+    }
+  }
+  if (!std::filesystem::exists("/etc/localtime")) {
+    GTEST_SKIP() << "no /etc/localtime to lay a zone over";
+  }
+  testing_support::TempDir dir("zone_");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "unshare -m --propagation private env -u TZ " +
+                              std::string(kZoneChildVariable) + "='" + dir.path().string() +
+                              "' '" + self + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_NE(status, -1);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == kZoneNoMount || code == 1) {  // 1: unshare itself was refused
+    GTEST_SKIP() << "no private mount namespace or bind mount here (needs root): exit " << code;
+  }
+  EXPECT_EQ(code, kZoneFollowed) << (code == kZoneNotFollowed  ? "the running program kept the old zone"
+                                     : code == kZoneFirstWrong ? "the first zone did not show"
+                                                               : "the child failed");
+}
+
+#endif
 
 }  // namespace

@@ -16,10 +16,6 @@ constexpr auto kGenerous = 10s;
 // The timer may expire up to half a millisecond before the request, on a whole millisecond.
 constexpr auto kEarliest = -500us;
 
-TEST(OneShotTimerTest, RefusesANullEvent) {
-  EXPECT_EQ(platform::StartOneShotTimer(1, nullptr), 0);
-}
-
 TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
   // Started longest first, so every later timer becomes the new earliest deadline.
   const DWORD delays_ms[] = {300, 120, 40, 5, 0};
@@ -27,7 +23,7 @@ TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
   std::vector<std::shared_ptr<platform::Event>> events;
   for (DWORD delay : delays_ms) {
     events.push_back(std::make_shared<platform::Event>());
-    ASSERT_EQ(platform::StartOneShotTimer(delay, events.back()), 1);
+    ASSERT_EQ(platform::StartOneShotTimer(delay, *events.back()), 1);
   }
   for (size_t i = 0; i < events.size(); ++i) {
     ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "delay " << delays_ms[i];
@@ -39,29 +35,27 @@ TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
 TEST(OneShotTimerTest, SetsTheEventOnlyOnce) {
   auto event = std::make_shared<platform::Event>();
   auto later = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(2, event), 1);
+  ASSERT_EQ(platform::StartOneShotTimer(2, *event), 1);
   ASSERT_TRUE(event->WaitFor(kGenerous));
   event->Reset();
-  ASSERT_EQ(platform::StartOneShotTimer(30, later), 1);
+  ASSERT_EQ(platform::StartOneShotTimer(30, *later), 1);
   ASSERT_TRUE(later->WaitFor(kGenerous));
   EXPECT_FALSE(event->IsSet());
 }
 
-TEST(OneShotTimerTest, AnEventReleasedWithItsTimerPendingIsNotKeptOrTouched) {
-  auto event = std::make_shared<platform::Event>();
-  std::weak_ptr<platform::Event> watch = event;
-  ASSERT_EQ(platform::StartOneShotTimer(5, event), 1);
+TEST(OneShotTimerTest, AnEventReleasedWithItsTimerPendingIsNotTouched) {
+  auto event = std::make_unique<platform::Event>();
+  ASSERT_EQ(platform::StartOneShotTimer(5, *event), 1);
   event.reset();
-  EXPECT_TRUE(watch.expired());
   // Later timers still work; the sanitizers would report any touch of the released event.
   auto later = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(20, later), 1);
+  ASSERT_EQ(platform::StartOneShotTimer(20, *later), 1);
   EXPECT_TRUE(later->WaitFor(kGenerous));
 }
 
 TEST(OneShotTimerTest, ResetDoesNotCancelAPendingTimer) {
   auto event = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(10, event), 1);
+  ASSERT_EQ(platform::StartOneShotTimer(10, *event), 1);
   event->Reset();
   EXPECT_TRUE(event->WaitFor(kGenerous));
 }
@@ -78,7 +72,7 @@ TEST(OneShotTimerTest, ATimerEndsAWaitForEitherThatBeganBeforeIt) {
     done.Set();
   });
   ASSERT_TRUE(started.WaitFor(kGenerous));
-  ASSERT_EQ(platform::StartOneShotTimer(5, timer), 1);
+  ASSERT_EQ(platform::StartOneShotTimer(5, *timer), 1);
   EXPECT_TRUE(done.WaitFor(kGenerous));
   waiter.join();
   EXPECT_EQ(which, 0);
@@ -90,7 +84,7 @@ TEST(OneShotTimerTest, AThousandTimersAtOnceAllExpire) {
   std::vector<std::shared_ptr<platform::Event>> events(1000);
   for (auto& event : events) {
     event = std::make_shared<platform::Event>();
-    ASSERT_EQ(platform::StartOneShotTimer(delay(random), event), 1);
+    ASSERT_EQ(platform::StartOneShotTimer(delay(random), *event), 1);
   }
   for (size_t i = 0; i < events.size(); ++i) {
     ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "timer " << i;
@@ -104,7 +98,7 @@ TEST(OneShotTimerTest, TimersStartedFromManyThreadsAllExpire) {
     threads.emplace_back([&expired] {
       auto event = std::make_shared<platform::Event>();
       for (int i = 0; i < 50; ++i) {
-        if (platform::StartOneShotTimer(1, event) == 1 && event->WaitFor(kGenerous)) {
+        if (platform::StartOneShotTimer(1, *event) == 1 && event->WaitFor(kGenerous)) {
           ++expired;
         }
         event->Reset();

@@ -72,28 +72,59 @@ TEST(EventTest, IsManualReset) {
   EXPECT_FALSE(event.WaitFor(1ms));
 }
 
-TEST(EventTest, SetReleasesEveryWaiter) {
+// Ways to set an event that threads are already waiting on, with Wait and with WaitForEither.
+// A deadline must release them all too, not only the one thread that its timer wakes.
+struct SetCase {
+  const char* name;
+  void (*set)(platform::Event&);
+};
+void PrintTo(const SetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetReleasesTest : public testing::TestWithParam<SetCase> {};
+
+TEST_P(SetReleasesTest, SetReleasesEveryWaiter) {
   platform::Event event;
   platform::Event other;
+  platform::Event all_released;
   std::atomic<int> released{0};
+  auto count = [&] {
+    if (++released == 6) {
+      all_released.Set();
+    }
+  };
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i) {
     waiters.emplace_back([&] {
       event.Wait();
-      ++released;
+      count();
     });
     waiters.emplace_back([&] {
       if (platform::WaitForEither(other, event) == 1) {
-        ++released;
+        count();
       }
     });
   }
-  event.Set();
+  GetParam().set(event);
+  EXPECT_TRUE(all_released.WaitFor(kGenerous)) << released.load() << " of 6 released";
+  event.Set();  // lets any waiter left behind go, so that the threads can be joined
   for (auto& waiter : waiters) {
     waiter.join();
   }
   EXPECT_EQ(released.load(), 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SetReleasesTest,
+    testing::Values(SetCase{"Set", [](platform::Event& e) { e.Set(); }},
+                    SetCase{"DeadlineAlreadyPast",
+                            [](platform::Event& e) { e.SetAt(platform::Event::Clock::now()); }},
+                    SetCase{"DeadlineSoon",
+                            [](platform::Event& e) {
+                              e.SetAt(platform::Event::Clock::now() + 20ms);
+                            }}),
+    [](const testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
 
 TEST(EventTest, EachPendingDeadlineSetsTheEventOnce) {
   platform::Event event;

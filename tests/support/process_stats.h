@@ -1,5 +1,22 @@
-// What the process holds right now, read from /proc, for tests that check nothing is left behind.
+// What the process holds right now, for tests that check nothing is left behind: threads, open
+// descriptors (handles on Windows) and resident memory. On Linux read from /proc; on Windows asked
+// of the system in process_stats_win.cpp, which keeps <windows.h> away from the tests.
 #pragma once
+
+#if defined(_WIN32)
+
+namespace testing_support {
+
+// Threads of this process.
+int ThreadCount();
+// Open handles of this process (Wine reports 0 for every process).
+int DescriptorCount();
+// Working set in kB, 0 when it cannot be read.
+long ResidentKb();
+
+}  // namespace testing_support
+
+#else
 
 #include <filesystem>
 #include <fstream>
@@ -42,3 +59,5 @@ inline long ResidentKb() {
 }
 
 }  // namespace testing_support
+
+#endif

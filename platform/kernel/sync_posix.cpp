@@ -1,6 +1,7 @@
-#include "platform/kernel/sync.h"
-
+// Locks and events over the C++ standard library's mutexes and condition variables.
 #include <algorithm>
+
+#include "platform/kernel/sync.h"
 
 namespace platform {
 
@@ -19,120 +20,126 @@ void CriticalSection::Leave() {
 // One call of WaitForEither. An event that is set records itself here; an event that gets a new
 // deadline asks the waiter to look again, since it may have to wake earlier.
 struct EventWaiter {
-  std::mutex mutex;
-  std::condition_variable woken;
-  const Event* woken_by = nullptr;  // guarded by mutex
-  bool recheck = false;             // guarded by mutex
+  Mutex m_mutex;
+  Condition m_woken;
+  const Event* m_pWokenBy WAKEMINDER_GUARDED_BY(m_mutex) = nullptr;
+  bool m_bRecheck WAKEMINDER_GUARDED_BY(m_mutex) = false;
 
   void Wake(const Event* event, bool is_set) {
-    std::lock_guard lock(mutex);
-    if (is_set && woken_by == nullptr) {
-      woken_by = event;
+    MutexLock lock(m_mutex);
+    if (is_set && m_pWokenBy == nullptr) {
+      m_pWokenBy = event;
     }
-    recheck = true;
-    woken.notify_one();
+    m_bRecheck = true;
+    m_woken.NotifyOne();
   }
 };
 
 // Lock order everywhere: an event's mutex, then a waiter's. WaitForEither never holds a waiter's
 // mutex while it takes an event's.
 
+Event::Event() = default;
+Event::~Event() = default;
+
 void Event::Set() {
-  std::lock_guard lock(mutex_);
-  set_ = true;
+  MutexLock lock(m_mutex);
+  m_bSet = true;
   WakeLocked();
 }
 
 void Event::SetAt(Clock::time_point deadline) {
-  std::lock_guard lock(mutex_);
-  deadlines_.push_back(deadline);
+  MutexLock lock(m_mutex);
+  m_deadlines.push_back(deadline);
   WakeLocked();
 }
 
 void Event::Reset() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(m_mutex);
   ExpireLocked();
-  set_ = false;
+  m_bSet = false;
 }
 
 bool Event::IsSet() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(m_mutex);
   return ExpireLocked();
 }
 
 void Event::Wait() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(m_mutex);
   while (!ExpireLocked()) {
     const Clock::time_point deadline = NextDeadlineLocked();
-    auto changed = [this, deadline] { return set_ || NextDeadlineLocked() < deadline; };
+    auto changed = [this, deadline]() WAKEMINDER_REQUIRES(m_mutex) {
+      return m_bSet || NextDeadlineLocked() < deadline;
+    };
     if (deadline == Clock::time_point::max()) {
-      changed_.wait(lock, changed);
+      lock.Wait(m_changed, changed);
     } else {
-      changed_.wait_until(lock, deadline, changed);
+      lock.WaitUntil(m_changed, deadline, changed);
     }
   }
 }
 
 bool Event::WaitFor(std::chrono::nanoseconds timeout) {
   const Clock::time_point bound = Clock::now() + timeout;
-  std::unique_lock lock(mutex_);
+  MutexLock lock(m_mutex);
   while (!ExpireLocked()) {
     if (Clock::now() >= bound) {
       return false;
     }
     const Clock::time_point until = std::min(bound, NextDeadlineLocked());
-    changed_.wait_until(lock, until,
-                        [this, until] { return set_ || NextDeadlineLocked() < until; });
+    lock.WaitUntil(m_changed, until, [this, until]() WAKEMINDER_REQUIRES(m_mutex) {
+      return m_bSet || NextDeadlineLocked() < until;
+    });
   }
   return true;
 }
 
 bool Event::ExpireLocked() {
-  if (deadlines_.empty()) {
-    return set_;
+  if (m_deadlines.empty()) {
+    return m_bSet;
   }
   const Clock::time_point now = Clock::now();
-  const auto due = std::remove_if(deadlines_.begin(), deadlines_.end(),
+  const auto due = std::remove_if(m_deadlines.begin(), m_deadlines.end(),
                                   [now](Clock::time_point d) { return d <= now; });
-  if (due != deadlines_.end()) {
-    deadlines_.erase(due, deadlines_.end());
-    if (!set_) {
-      set_ = true;
+  if (due != m_deadlines.end()) {
+    m_deadlines.erase(due, m_deadlines.end());
+    if (!m_bSet) {
+      m_bSet = true;
       WakeLocked();
     }
   }
-  return set_;
+  return m_bSet;
 }
 
 Event::Clock::time_point Event::NextDeadlineLocked() const {
-  return deadlines_.empty() ? Clock::time_point::max()
-                            : *std::min_element(deadlines_.begin(), deadlines_.end());
+  return m_deadlines.empty() ? Clock::time_point::max()
+                             : *std::min_element(m_deadlines.begin(), m_deadlines.end());
 }
 
 void Event::WakeLocked() {
-  changed_.notify_all();
-  for (EventWaiter* waiter : waiters_) {
-    waiter->Wake(this, set_);
+  m_changed.NotifyAll();
+  for (EventWaiter* waiter : m_waiters) {
+    waiter->Wake(this, m_bSet);
   }
 }
 
 bool Event::Attach(EventWaiter* waiter, Clock::time_point* next_deadline) {
-  std::lock_guard lock(mutex_);
-  waiters_.push_back(waiter);
+  MutexLock lock(m_mutex);
+  m_waiters.push_back(waiter);
   *next_deadline = NextDeadlineLocked();
   return ExpireLocked();
 }
 
 bool Event::Poll(Clock::time_point* next_deadline) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(m_mutex);
   const bool is_set = ExpireLocked();
   *next_deadline = NextDeadlineLocked();
   return is_set;
 }
 
 void Event::Detach(EventWaiter* waiter) {
-  std::lock_guard lock(mutex_);
-  waiters_.erase(std::remove(waiters_.begin(), waiters_.end(), waiter), waiters_.end());
+  MutexLock lock(m_mutex);
+  m_waiters.erase(std::remove(m_waiters.begin(), m_waiters.end(), waiter), m_waiters.end());
 }
 
 int WaitForEither(Event& first, Event& second) {
@@ -145,19 +152,21 @@ int WaitForEither(Event& first, Event& second) {
   int which = first_set ? 0 : (second_set ? 1 : -1);
   while (which < 0) {
     {
-      std::unique_lock lock(waiter.mutex);
+      MutexLock lock(waiter.m_mutex);
       const Clock::time_point deadline = std::min(first_deadline, second_deadline);
-      auto woken = [&waiter] { return waiter.woken_by != nullptr || waiter.recheck; };
+      auto woken = [&waiter]() WAKEMINDER_REQUIRES(waiter.m_mutex) {
+        return waiter.m_pWokenBy != nullptr || waiter.m_bRecheck;
+      };
       if (deadline == Clock::time_point::max()) {
-        waiter.woken.wait(lock, woken);
+        lock.Wait(waiter.m_woken, woken);
       } else {
-        waiter.woken.wait_until(lock, deadline, woken);
+        lock.WaitUntil(waiter.m_woken, deadline, woken);
       }
-      if (waiter.woken_by != nullptr) {
-        which = waiter.woken_by == &first ? 0 : 1;
+      if (waiter.m_pWokenBy != nullptr) {
+        which = waiter.m_pWokenBy == &first ? 0 : 1;
         break;
       }
-      waiter.recheck = false;
+      waiter.m_bRecheck = false;
     }
     // A deadline came or changed: look at both events again.
     if (first.Poll(&first_deadline)) {

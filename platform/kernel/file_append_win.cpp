@@ -1,0 +1,120 @@
+// File appends over Win32 file handles opened for appending only.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <cwctype>
+#include <string>
+
+#include "platform/kernel/file_append_native.h"
+
+namespace platform::native {
+namespace {
+
+// The UTF-8 path as UTF-16 for the wide API; empty when it is not valid UTF-8.
+std::wstring Widen(const char* path) {
+  const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+  if (length <= 1) {
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide.data(), length) !=
+      length) {
+    return {};
+  }
+  wide.resize(static_cast<std::size_t>(length - 1));
+  return wide;
+}
+
+// Serialises this library's appends to one file across threads and processes, for file systems
+// that do not make an append to the end one step (Wine's emulation is one: two processes lost
+// records there). A session-wide named mutex per file, named by a hash of the full path; held only
+// for one write, and given up on after a second so that a stuck holder cannot stall the caller.
+class AppendLock {
+ public:
+  explicit AppendLock(const std::wstring& path) {
+    wchar_t full[MAX_PATH * 4];
+    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+    if (length == 0 || length >= MAX_PATH * 4) {
+      return;
+    }
+    std::uint64_t hash = 14'695'981'039'346'656'037ULL;  // FNV-1a over the case-folded path
+    for (DWORD i = 0; i < length; ++i) {
+      hash = (hash ^ static_cast<std::uint64_t>(std::towupper(full[i]))) * 1'099'511'628'211ULL;
+    }
+    wchar_t name[64];
+    ::swprintf(name, 64, L"Local\\WakeminderAppend-%016llx", static_cast<unsigned long long>(hash));
+    m_hMutex = ::CreateMutexW(nullptr, FALSE, name);
+    if (m_hMutex != nullptr) {
+      const DWORD taken = ::WaitForSingleObject(m_hMutex, 1000);
+      // WAIT_ABANDONED: a holder died mid-append; the lock is ours now all the same.
+      m_bHeld = taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED;
+    }
+  }
+  ~AppendLock() {
+    if (m_bHeld) {
+      ::ReleaseMutex(m_hMutex);
+    }
+    if (m_hMutex != nullptr) {
+      ::CloseHandle(m_hMutex);
+    }
+  }
+  AppendLock(const AppendLock&) = delete;
+  AppendLock& operator=(const AppendLock&) = delete;
+
+ private:
+  HANDLE m_hMutex = nullptr;
+  bool m_bHeld = false;
+};
+
+// Closes the handle on every return path.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : m_hFile(handle) {}
+  ~FileHandle() {
+    if (m_hFile != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(m_hFile);
+    }
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  HANDLE get() const { return m_hFile; }
+
+ private:
+  HANDLE m_hFile;
+};
+
+}  // namespace
+
+bool AppendRecord(const char* path, const void* data, std::size_t size) {
+  if (size > MAXDWORD) {
+    return false;  // more than one write can carry
+  }
+  const std::wstring wide = Widen(path);
+  if (wide.empty()) {
+    return false;
+  }
+  // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the current end of the file as
+  // one step, whatever other appenders do. Sharing lets other writers and readers in meanwhile.
+  FileHandle file(::CreateFileW(wide.c_str(), FILE_APPEND_DATA,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  // Only a disk file is a log: a pipe, a console or a device such as NUL is skipped.
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    return false;
+  }
+  if (size == 0) {
+    return true;
+  }
+  const AppendLock lock(wide);
+  DWORD written = 0;
+  const BOOL ok = ::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr);
+  // A handle that may only append cannot cut the file, so a short write leaves its fragment.
+  return ok && written == size;
+}
+
+}  // namespace platform::native

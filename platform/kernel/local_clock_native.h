@@ -1,0 +1,18 @@
+// The operating system's clock and time zone, in plain integers, for local_time.cpp. Each system
+// has its own source file (local_time_posix.cpp, local_time_win.cpp); this header names no kernel
+// type, so the Windows one can include <windows.h> beside it. Not installed.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::native {
+
+// The system clock now: 100 ns ticks since 1601-01-01 00:00 UTC.
+std::uint64_t UtcTicksNow();
+
+// Local time minus UTC, in seconds, at `second` (whole seconds since 1601-01-01 00:00 UTC), in the
+// system's time zone as it stands now; a zone that has changed since the last call counts (see
+// local_time.h for which changes are seen). Called about once a second, by one thread or a few.
+std::int64_t UtcOffsetAt(std::int64_t second);
+
+}  // namespace platform::native

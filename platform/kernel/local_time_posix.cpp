@@ -1,0 +1,35 @@
+// The clock and time zone from POSIX: clock_gettime and the C library's zone.
+#include <time.h>
+
+#include "platform/kernel/civil_calendar.h"
+#include "platform/kernel/local_clock_native.h"
+
+namespace platform::native {
+namespace {
+
+// Seconds from 1601-01-01 to the Unix epoch 1970-01-01.
+constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * 86'400;
+
+}  // namespace
+
+std::uint64_t UtcTicksNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t seconds = static_cast<std::int64_t>(now.tv_sec) + kUnixEpochSeconds;
+  if (seconds < 0) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(seconds) * 10'000'000 +
+         static_cast<std::uint64_t>(now.tv_nsec / 100);
+}
+
+std::int64_t UtcOffsetAt(std::int64_t second) {
+  // localtime_r reads the zone once per process; tzset looks again, and reloads /etc/localtime
+  // when that file has been replaced (the zone changed under a running program).
+  tzset();
+  const time_t unix_second = static_cast<time_t>(second - kUnixEpochSeconds);
+  tm local{};
+  return localtime_r(&unix_second, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
+}  // namespace platform::native

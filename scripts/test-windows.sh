@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: cross-builds the kernel, the engine, their tests and the
+# fire_latency benchmark with mingw-w64 (the `windows` preset) and runs them under wine64:
+#   1. GoogleTest cross-built from Debian's sources into build/windows-deps (once);
+#   2. the preset built, and the kernel and engine tests run by ctest through wine64;
+#   3. `cmake --install` into a temporary prefix; examples/console_alarm and a second consumer are
+#      cross-built against it with find_package(Wakeminder), run under wine64 and their output
+#      checked.
+# Wine runs in its own scratch prefix (build/windows-wine), never in the user's ~/.wine.
+#   scripts/test-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+fail() {
+  echo "test-windows: FAIL: $*" >&2
+  exit 1
+}
+step() { echo "=== test-windows: $* ==="; }
+
+jobs=$(nproc)
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+deps=$root/build/windows-deps
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64) || fail "wine64 is not installed (scripts/install-deps.sh)"
+wineserver=$(dirname "$wine")/wineserver
+export WINEPREFIX=$root/build/windows-wine WINEDEBUG=-all
+# The prefix's wineserver outlives the last program by a few seconds; end it with the stage.
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  step "cross-build GoogleTest from /usr/src/googletest"
+  cmake -S /usr/src/googletest -B build/windows-gtest -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" >build/windows-gtest.log 2>&1 ||
+    { cat build/windows-gtest.log >&2; fail "configuring GoogleTest"; }
+  cmake --build build/windows-gtest -j "$jobs" >>build/windows-gtest.log 2>&1 ||
+    { tail -50 build/windows-gtest.log >&2; fail "building GoogleTest"; }
+  cmake --install build/windows-gtest >>build/windows-gtest.log 2>&1 || fail "installing GoogleTest"
+fi
+
+step "build the windows preset"
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+
+step "set up the Wine prefix"
+# Once, before the tests start in parallel: a program started while the prefix is still being set
+# up fails. wineboot returns before the set-up ends; the wineserver waits for all of it.
+"$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot --init in $WINEPREFIX"
+"$wineserver" -w
+
+step "kernel and engine tests under wine64"
+ctest --preset windows -j "$jobs"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
+prefix=$work/prefix
+
+step "install into a temporary prefix"
+cmake --install build/windows --prefix "$prefix" >"$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install build/windows"; }
+
+# Configures and builds a consumer project against the prefix, and no other package anywhere.
+build_consumer() {
+  local source=$1 binary=$2
+  cmake -S "$source" -B "$binary" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    >"$binary.log" 2>&1 || { cat "$binary.log" >&2; fail "configuring $source against $prefix"; }
+  grep -q "Wakeminder_DIR:PATH=$prefix/" "$binary/CMakeCache.txt" ||
+    fail "$source found a Wakeminder package other than the one in $prefix"
+  cmake --build "$binary" >>"$binary.log" 2>&1 ||
+    { cat "$binary.log" >&2; fail "building $source"; }
+}
+
+step "examples/console_alarm against the prefix, under wine64"
+build_consumer "$root/examples/console_alarm" "$work/console_alarm"
+output=$(timeout 60 "$wine" "$work/console_alarm/console_alarm.exe" | tr -d '\r') ||
+  fail "console_alarm exited with status $?: $output"
+echo "$output"
+for n in 1 2 3 4; do
+  grep -q "^notification $n of 4 (user value 42): due " <<<"$output" || fail "no notification $n"
+done
+[ "$(tail -1 <<<"$output")" = "the alarm has ended by itself" ] || fail "console_alarm did not end"
+
+step "a second consumer: TRUE and FALSE defined first, every installed header, an alarm that fires"
+mkdir -p "$work/consumer"
+cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(consumer LANGUAGES CXX)
+find_package(Wakeminder 1 CONFIG REQUIRED)
+add_executable(consumer consumer.cpp)
+target_compile_options(consumer PRIVATE -Wall -Wextra -Wpedantic)
+target_link_libraries(consumer PRIVATE Wakeminder::engine)
+CMAKE
+{
+  echo '#define FALSE 0'
+  echo '#define TRUE 1'
+  for header in "$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h; do
+    echo "#include \"${header#"$prefix"/include/wakeminder/}\""
+  done
+  cat <<'CPP'
+#include <cstdio>
+
+namespace {
+platform::Event fired;
+void OnAlarm(CWakeminder*, DWORD user) {
+  if (user == 7) {
+    fired.Set();
+  }
+}
+}  // namespace
+
+int main() {
+  CWakeminder alarm;
+  if (alarm.Arm(platform::LocalNow(), OnAlarm, 7) != TRUE) return 1;
+  if (!fired.WaitFor(std::chrono::seconds(10))) return 2;
+  std::puts("consumer: fired");
+  return 0;
+}
+CPP
+} >"$work/consumer/consumer.cpp"
+build_consumer "$work/consumer" "$work/consumer-build"
+output=$(timeout 60 "$wine" "$work/consumer-build/consumer.exe" | tr -d '\r') ||
+  fail "the second consumer exited with status $?"
+[ "$output" = "consumer: fired" ] || fail "the second consumer printed '$output'"
+
+step "ok: tests, console_alarm and an installed-package consumer under wine64"
