@@ -145,6 +145,18 @@ void Event::Detach(EventWaiter* waiter) {
 int WaitForEither(Event& first, Event& second) {
   using Clock = Event::Clock;
   EventWaiter waiter;
+  // Detaches from both events before the waiter leaves scope, on every path: also when attaching
+  // the second one throws (out of memory), which would leave the first one pointing at a dead
+  // waiter. Detaching an event that never attached it does nothing.
+  struct DetachBoth {
+    Event& first;
+    Event& second;
+    EventWaiter* waiter;
+    ~DetachBoth() {
+      first.Detach(waiter);
+      second.Detach(waiter);
+    }
+  } detach{first, second, &waiter};
   Clock::time_point first_deadline;
   Clock::time_point second_deadline;
   const bool first_set = first.Attach(&waiter, &first_deadline);
@@ -175,9 +187,6 @@ int WaitForEither(Event& first, Event& second) {
       which = 1;
     }
   }
-  // After both detach calls no event can reach the waiter, which then leaves scope.
-  first.Detach(&waiter);
-  second.Detach(&waiter);
   return which;
 }
 

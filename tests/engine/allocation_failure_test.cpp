@@ -2,7 +2,7 @@
 // arming or the worker makes is failed in turn (the first, then the second, ...), and each time the
 // object is left disarmed with no exception escaping, no process abort, and a next arming that
 // works, and a window whose delivery failed can still be unregistered. This executable replaces the
-// global operator new to inject the failures.
+// global operator new to inject the failures (tests/support/failing_new.cpp).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,48 +14,14 @@
 
 #include "engine/wakeminder.h"
 #include "seams/worker_hooks.h"
+#include "support/failing_new.h"
 #include "support/local_clock_guard.h"
 #include "support/wait_until.h"
 
 namespace {
 
-// Allocations still to go on this thread before one fails; 0 for none.
-thread_local int t_allocationsBeforeFailure = 0;
-std::atomic<int> g_injected{0};  // failures injected so far
-
-// Makes the `n`th allocation from now on this thread fail (n counts from 1).
-void FailAllocation(int n) {
-  t_allocationsBeforeFailure = n;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (t_allocationsBeforeFailure > 0 && --t_allocationsBeforeFailure == 0) {
-    ++g_injected;
-    throw std::bad_alloc();
-  }
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-
-// The pair of the operator new above, which takes its blocks from malloc; GCC cannot see that
-// pairing once it inlines the two.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
-#pragma GCC diagnostic pop
-
-namespace {
-
+using testing_support::FailAllocation;
+using testing_support::InjectedFailures;
 using testing_support::WaitUntil;
 constexpr std::uint64_t kStart = 133'595'643'090'000'000;  // 7 May 2024 14:05:09.000
 // Far more allocations than one arming or one worker's first passes make: the sweep must reach a
@@ -125,13 +91,13 @@ TEST_P(AllocationFailureTest, AFailureInsideArmingLeavesTheObjectDisarmed) {
   int last_failing = 0;
   for (int n = 1; n <= kSweep; ++n) {
     CWakeminder alarm;
-    const int injected = g_injected.load();
+    const int injected = InjectedFailures();
     BOOL armed = -1;
     FailAllocation(n);
     EXPECT_NO_THROW(armed = ArmAt(alarm, kStart + 60 * platform::kTicksPerSecond))
         << "allocation " << n;
     FailAllocation(0);
-    if (g_injected.load() == injected) {
+    if (InjectedFailures() == injected) {
       EXPECT_EQ(armed, 1) << "allocation " << n;
       EXPECT_EQ(alarm.Abort(), 1) << "allocation " << n;
       break;
@@ -156,13 +122,13 @@ TEST_P(AllocationFailureTest, AFailureOnTheWorkerEndsItAndDisarms) {
     once_more.nSeconds = 1;
     once_more.nRepeatCount = 1;
     ASSERT_EQ(alarm.SetRepeat(once_more), 1);
-    const int injected = g_injected.load();
+    const int injected = InjectedFailures();
     m_reads = 0;
     g_workerFailure.store(n);
     ASSERT_EQ(ArmAt(alarm, kStart), 1) << "allocation " << n;
-    ASSERT_TRUE(WaitUntil([&] { return g_injected.load() > injected || m_reads.load() >= 5; }))
+    ASSERT_TRUE(WaitUntil([&] { return InjectedFailures() > injected || m_reads.load() >= 5; }))
         << "allocation " << n << ": the worker neither failed nor went on";
-    if (g_injected.load() == injected) {
+    if (InjectedFailures() == injected) {
       // The worker made fewer than n allocations and polls on, alive and armed.
       EXPECT_EQ(alarm.IsArmed(), 1) << "allocation " << n;
       EXPECT_EQ(alarm.Abort(), 1) << "allocation " << n;
