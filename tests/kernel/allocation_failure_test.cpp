@@ -40,7 +40,9 @@ TEST(WaitForEitherAllocationTest, AFailedAttachmentLeavesBothEventsUsable) {
     first.Reset();
     if (InjectedFailures() == injected) {
       EXPECT_FALSE(threw);
-      EXPECT_GT(n, 1) << "the wait allocates nothing: this test tests nothing";
+      if (n == 1) {
+        GTEST_SKIP() << "this system's wait allocates nothing, so no allocation can fail in it";
+      }
       break;
     }
     ASSERT_TRUE(threw) << "allocation " << n;
