@@ -49,6 +49,7 @@
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/test_seam.h"
 #include "tests/support/run_until.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -163,37 +164,6 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   return options;
 }
-
-// Makes a fresh temporary directory the working directory for its lifetime, then restores the old
-// one and removes the directory.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : m_old(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "wakeminder-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      m_path = pattern;
-      std::filesystem::current_path(m_path);
-    }
-  }
-  ~ScratchDirectory() {
-    if (m_path.empty()) {
-      return;
-    }
-    std::error_code error;
-    std::filesystem::current_path(m_old, error);
-    std::filesystem::remove_all(m_path, error);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  // Empty when no directory could be made.
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_old;
-  std::filesystem::path m_path;
-};
 
 // Puts a beep sink in place for its lifetime: a no-op, or one that sleeps for the tone's duration.
 class BeepSinkGuard {
@@ -441,8 +411,9 @@ int main(int argc, char** argv) {
 
   Run run;
   {
-    ScratchDirectory scratch;
-    if (scratch.Path().empty()) {
+    // The dialog writes its log into the working directory: a fresh one.
+    testing_support::TempDir scratch("wakeminder-bench-", testing_support::WorkIn::kYes);
+    if (scratch.path().empty()) {
       std::fprintf(stderr, "alarm_to_log: cannot make a temporary working directory\n");
       return 1;
     }
