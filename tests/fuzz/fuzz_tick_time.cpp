@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;  // 30828-01-01 00:00
+using platform::kEndTicks;  // 30828-01-01 00:00, the first tick past the calendar
 constexpr std::uint64_t kTicksPerMs = platform::kTicksPerMillisecond;
 
 void Check(bool condition) {
