@@ -120,7 +120,8 @@ class UnprivilegedGuard {
   }
   ~UnprivilegedGuard() {
     if (m_dropped) {
-      (void)::seteuid(0);
+      // The rest of the run needs root back; say so rather than go on as "nobody".
+      EXPECT_EQ(::seteuid(0), 0) << "root could not be taken back";
     }
   }
   UnprivilegedGuard(const UnprivilegedGuard&) = delete;
