@@ -1,5 +1,6 @@
-// Registers the program's resources with the class library, as a resource script would link them
-// into the program. Registering again replaces the entries with the same data.
+// Registers the program's dialog template and icon with the class library, which looks them up by
+// number when a dialog is built or an icon loaded. Registering again replaces the entries with the
+// same data.
 #include "app/demo_template.h"
 #include "app/resource.h"
 

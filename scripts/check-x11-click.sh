@@ -16,7 +16,7 @@ program=$(build_program "$build_dir")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-export WAKEMINDER_PROGRAM=$program XDG_RUNTIME_DIR=$scratch
+export WAKEMINDER_PROGRAM=$program WAKEMINDER_LIB=$wakeminder_lib XDG_RUNTIME_DIR=$scratch
 # The month the calendar opens on, read before the program starts it, and a day other than today.
 day=15
 [ "$(date +%-d)" = 15 ] && day=14
@@ -27,52 +27,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- /usr/bin/python3 - <<
 import os
 import subprocess
 import sys
-import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
-
-
-def wait_for(what, condition, seconds=20.0):
-    """Polls `condition` until it gives something truthy; fails after `seconds`."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    sys.exit(f"check-x11-click: timed out waiting for {what}")
-
-
-def nodes(node):
-    yield node
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from nodes(child)
-
-
-def application():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "wakeminder":
-            return app
-    return None
-
-
-def find(app, role, name):
-    for node in nodes(app):
-        if node.get_role_name() == role and node.get_name() == name:
-            return node
-    return None
+sys.path.insert(0, os.environ["WAKEMINDER_LIB"])
+from atspi import application, display_text, find, screen_box, wait_for  # noqa: E402
 
 
 def click(node):
-    box = node.get_extents(Atspi.CoordType.SCREEN)
-    x, y = box.x + box.width // 2, box.y + box.height // 2
+    left, top, width, height = screen_box(node)
+    x, y = left + width // 2, top + height // 2
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
 
 
@@ -92,13 +54,12 @@ try:
 
     expected = f"{os.environ['WAKEMINDER_EXPECT_MONTH']}/{int(day):02d}/{os.environ['WAKEMINDER_EXPECT_YEAR']} "
     def next_alarm():
-        for node in nodes(app):
-            if node.get_role_name() == "label" and node.get_description() == "Next Alarm":
-                text = node.get_name()
-                return text if text.startswith(expected) else None
-        return None
+        node = display_text(app, "Next Alarm")
+        return node.get_name() if node is not None and node.get_name().startswith(expected) else None
     shown = wait_for(f"\"Next Alarm\" to show {expected.strip()}", next_alarm)
     print(f"check-x11-click: a click on day {day} and on \"Set Alarm\" armed {shown}")
+except TimeoutError as error:
+    sys.exit(f"check-x11-click: timed out waiting for {error}")
 finally:
     program.terminate()
     program.wait(timeout=10)

@@ -22,23 +22,4 @@ shot=${WAKEMINDER_SCREENSHOT:-$root/build/wakeminder-startup.png}
 mkdir -p "$(dirname "$shot")"
 echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): starting Wakeminder on a virtual X server (Xvfb)."
 echo "Press Ctrl+C to stop it."
-export WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$shot WAKEMINDER_LIB=$root/scripts/lib/program.sh
-# A bare virtual display has no session around it: give Qt the private runtime directory a desktop
-# session would.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-fi
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  source "$WAKEMINDER_LIB"
-  "$WAKEMINDER_PROGRAM" &
-  pid=$!
-  trap "kill $pid 2>/dev/null" INT TERM
-  if wait_for_window $pid >/dev/null; then
-    sleep 1  # the first display ticks fill in the time and status texts
-    if kill -0 $pid 2>/dev/null && import -window root "$WAKEMINDER_SHOT"; then
-      echo "Screenshot of the dialog at start-up: $WAKEMINDER_SHOT"
-    fi
-  fi
-  wait $pid
-'
+show_on_virtual_display "$program" "$shot" keep

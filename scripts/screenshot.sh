@@ -17,18 +17,5 @@ program=$(build_program "${WAKEMINDER_BUILD_DIR:-build/release}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-export WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$out WAKEMINDER_LIB=$root/scripts/lib/program.sh
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  source "$WAKEMINDER_LIB"
-  "$WAKEMINDER_PROGRAM" &
-  pid=$!
-  status=1
-  if window=$(wait_for_window $pid); then
-    sleep 1  # the first display ticks fill in the time and status texts
-    import -window "$window" "$WAKEMINDER_SHOT" && status=0
-  fi
-  kill $pid 2>/dev/null
-  wait $pid 2>/dev/null
-  exit $status
-'
+show_on_virtual_display "$program" "$out"
 echo "$out"

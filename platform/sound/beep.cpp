@@ -42,15 +42,15 @@ void SilenceAlsa() {
 // Closes the PCM on every return path.
 class PcmHandle {
  public:
-  explicit PcmHandle(snd_pcm_t* pcm) : pcm_(pcm) {}
-  ~PcmHandle() { snd_pcm_close(pcm_); }
+  explicit PcmHandle(snd_pcm_t* pcm) : m_pcm(pcm) {}
+  ~PcmHandle() { snd_pcm_close(m_pcm); }
   PcmHandle(const PcmHandle&) = delete;
   PcmHandle& operator=(const PcmHandle&) = delete;
 
-  snd_pcm_t* get() const { return pcm_; }
+  snd_pcm_t* get() const { return m_pcm; }
 
  private:
-  snd_pcm_t* pcm_;
+  snd_pcm_t* m_pcm;
 };
 
 // Writes all of `frames`, recovering from an underrun; false when the device gives up.

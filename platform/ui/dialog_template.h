@@ -2,7 +2,8 @@
 //
 // A dialog template describes a dialog as data: caption, place and size in
 // dialog units, style bits, font, and the controls in template order (which is also their
-// z-order and tab order). Each control is a window class with style bits, like a CONTROL line:
+// z-order and tab order). Each control record gives its identifier, window class, caption, place
+// and size, style bits, and optionally extended style bits and the name a screen reader announces:
 //
 //   const platform::ui::ControlTemplate kControls[] = {
 //     {IDC_GRP_ALARM, WC_BUTTON, "5: Wakeminder", 7, 7, 157, 247,

@@ -1,24 +1,26 @@
 // The demo dialog after start-up: initial values, enabled states by rule and armed state, the
 // up-down ranges, tab order and radio groups, geometry in dialog units, accessible names, the
 // empty display texts before the first tick, and shutting down with an armed alarm.
-#include <dirent.h>
 #include <QAccessible>
 #include <QDialog>
 #include <QLabel>
 
 #include <cstring>
 #include <map>
-#include <set>
 
 #include "app/demo_app.h"
 #include "app/demo_template.h"
 #include "app_test_support.h"
 #include "tests/support/local_clock_guard.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using app_test::DemoDialogTest;
 using app_test::RunUntil;
+using testing_support::ThreadCount;
+using testing_support::WaitUntil;
 
 class StartUpTest : public DemoDialogTest {};
 
@@ -429,27 +431,14 @@ TEST_F(TemplateTest, EveryControlHasAnAccessibleName) {
   }
 }
 
-// The threads of this process.
-std::set<int> ThreadIds() {
-  std::set<int> ids;
-  if (DIR* dir = ::opendir("/proc/self/task")) {
-    while (dirent* entry = ::readdir(dir)) {
-      if (entry->d_name[0] != '.') {
-        ids.insert(std::atoi(entry->d_name));
-      }
-    }
-    ::closedir(dir);
-  }
-  return ids;
-}
-
 TEST(ShutDownTest, ClosingWhileArmedEndsTheProgramWithTheWorkerJoined) {
   app_test::ScratchDirectory scratch;
   app_test::BeepCounter beeps;
   platform::ui::test::EnsureUiStarted();
   CDemoApp app;
 
-  std::set<int> armedThreads;
+  int threadsBefore = 0;
+  int threadsArmed = 0;
   bool armed = false;
   platform::ui::test::ModalDialogHook hook([&](CDialog& dialog) {
     auto& dlg = static_cast<CDemoDlg&>(dialog);
@@ -458,29 +447,27 @@ TEST(ShutDownTest, ClosingWhileArmedEndsTheProgramWithTheWorkerJoined) {
     const SYSTEMTIME future = app_test::Time(2099, 3, 2);
     dlg.m_ctlAlarmDate.SetCurSel(&future);
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
+    const int threadsWarm = ThreadCount();
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ABORT, BN_CLICKED), 0);
-    const std::set<int> before = ThreadIds();
+    // A joined thread leaves the process's list a moment after the join returns.
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() < threadsWarm; })) << "ABORT left the worker";
+    threadsBefore = ThreadCount();
 
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
     armed = dlg.m_Alarm.IsArmed() != 0;
-    for (int id : ThreadIds()) {
-      if (before.count(id) == 0) {
-        armedThreads.insert(id);
-      }
-    }
+    threadsArmed = ThreadCount();
     // The close box: WM_CLOSE, then the default IDCANCEL ends the modal run.
     platform::ui::test::WidgetOf(dlg)->close();
   });
 
   EXPECT_FALSE(app.InitInstance());
   EXPECT_TRUE(armed);
-  EXPECT_FALSE(armedThreads.empty());
+  EXPECT_GT(threadsArmed, threadsBefore) << "arming started no worker";
   EXPECT_STREQ(app.m_pszRegistryKey, "Local AppWizard-Generated Applications");
-  // The worker of the armed alarm is gone once InitInstance has returned.
-  const std::set<int> after = ThreadIds();
-  for (int id : armedThreads) {
-    EXPECT_EQ(after.count(id), 0U) << "thread " << id << " still runs";
-  }
+  // The worker of the armed alarm, due in 2099, is gone once InitInstance has returned.
+  EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }))
+      << "threads: " << threadsBefore << " before arming, " << threadsArmed << " armed, "
+      << ThreadCount() << " after";
   EXPECT_EQ(beeps.Count(), 0);
   EXPECT_TRUE(app_test::ReadLog().empty());
 }

@@ -6,12 +6,16 @@
 #include <QDateTimeEdit>
 #include <QLocale>
 #include <QToolButton>
-#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app_test_support.h"
 #include "tests/support/local_clock_guard.h"
+#include "tests/support/wait_until.h"
 
 namespace app_test {
 namespace {
@@ -26,6 +30,15 @@ std::string Format(FILETIME ft) {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay,
                 st.wHour, st.wMinute, st.wSecond);
   return text;
+}
+
+// The same to the millisecond.
+std::string FormatExactly(FILETIME ft) {
+  SYSTEMTIME st{};
+  FileTimeToSystemTime(&ft, &st);
+  char milliseconds[8];
+  std::snprintf(milliseconds, sizeof milliseconds, ".%03d", st.wMilliseconds);
+  return Format(ft) + milliseconds;
 }
 
 class InputTest : public DemoDialogTest {
@@ -136,18 +149,77 @@ TEST_F(InputTest, WeekdayClicksSetAndClearTheRecord) {
   }
 }
 
-TEST_F(InputTest, UpDownArrowClicksStepTheirBuddy) {
-  ClickAt(IDC_REPEAT_INTERVAL);
-  QWidget* spin = Control(IDC_MINUTES_SPIN);
+// One case of an up-down's arrows clicked under the mouse: the buddy is entered first, then the
+// arrows are clicked in order; the buddy shows the value and the record holds it.
+struct UpDownCase {
+  const char* name;
+  int rule;  // the radio that enables the up-down
+  int spin;
+  int buddy;
+  const char* start;   // entered into the buddy first
+  const char* arrows;  // 'u' the upper arrow, 'd' the lower
+  std::int32_t REPEAT_PARMS::*field;
+  int expected;  // shown by the buddy and held by the record
+};
+
+void PrintTo(const UpDownCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UpDownClickTest : public InputTest, public ::testing::WithParamInterface<UpDownCase> {};
+
+// Each bound case clicks once more than the range allows, then back: a step past the bound would
+// end one further off, a wrap at the other end.
+const UpDownCase kUpDownCases[] = {
+    {"Count_down_stops_at_1", IDC_REPEAT_INTERVAL, IDC_COUNT_SPIN, IDC_COUNT, "3", "dddu",
+     &REPEAT_PARMS::nRepeatCount, 2},
+    {"Count_up_stops_at_999", IDC_REPEAT_INTERVAL, IDC_COUNT_SPIN, IDC_COUNT, "997", "uuud",
+     &REPEAT_PARMS::nRepeatCount, 998},
+    {"Days_down_stops_at_0", IDC_REPEAT_INTERVAL, IDC_DAYS_SPIN, IDC_DAYS, "2", "dddu",
+     &REPEAT_PARMS::nDays, 1},
+    {"Days_up_stops_at_365", IDC_REPEAT_INTERVAL, IDC_DAYS_SPIN, IDC_DAYS, "363", "uuud",
+     &REPEAT_PARMS::nDays, 364},
+    {"Hours_down_stops_at_0", IDC_REPEAT_INTERVAL, IDC_HOURS_SPIN, IDC_HOURS, "2", "dddu",
+     &REPEAT_PARMS::nHours, 1},
+    {"Hours_up_stops_at_24", IDC_REPEAT_INTERVAL, IDC_HOURS_SPIN, IDC_HOURS, "22", "uuud",
+     &REPEAT_PARMS::nHours, 23},
+    {"Minutes_from_0_up_three_down_one", IDC_REPEAT_INTERVAL, IDC_MINUTES_SPIN, IDC_MINUTES, "0",
+     "uuud", &REPEAT_PARMS::nMinutes, 2},
+    {"Minutes_down_stops_at_0", IDC_REPEAT_INTERVAL, IDC_MINUTES_SPIN, IDC_MINUTES, "2", "dddu",
+     &REPEAT_PARMS::nMinutes, 1},
+    {"Minutes_up_stops_at_60", IDC_REPEAT_INTERVAL, IDC_MINUTES_SPIN, IDC_MINUTES, "58", "uuud",
+     &REPEAT_PARMS::nMinutes, 59},
+    {"Seconds_down_stops_at_0", IDC_REPEAT_INTERVAL, IDC_SECONDS_SPIN, IDC_SECONDS, "2", "dddu",
+     &REPEAT_PARMS::nSeconds, 1},
+    {"Seconds_up_stops_at_60", IDC_REPEAT_INTERVAL, IDC_SECONDS_SPIN, IDC_SECONDS, "58", "uuud",
+     &REPEAT_PARMS::nSeconds, 59},
+    {"Milliseconds_down_stops_at_0", IDC_REPEAT_INTERVAL, IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS,
+     "2", "dddu", &REPEAT_PARMS::nMilliseconds, 1},
+    {"Milliseconds_up_stops_at_999", IDC_REPEAT_INTERVAL, IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS,
+     "997", "uuud", &REPEAT_PARMS::nMilliseconds, 998},
+    {"Day_of_month_down_stops_at_1", IDC_REPEAT_DAY_OF_MONTH, IDC_DAY_OF_MONTH_SPIN,
+     IDC_DAY_OF_MONTH, "3", "dddu", &REPEAT_PARMS::nDayOfMonth, 2},
+    {"Day_of_month_up_stops_at_31", IDC_REPEAT_DAY_OF_MONTH, IDC_DAY_OF_MONTH_SPIN,
+     IDC_DAY_OF_MONTH, "29", "uuud", &REPEAT_PARMS::nDayOfMonth, 30},
+};
+
+TEST_P(UpDownClickTest, ArrowsStepTheBuddyAndTheRecordWithinTheRange) {
+  const UpDownCase& c = GetParam();
+  ClickAt(c.rule);
+  ASSERT_TRUE(Enabled(c.spin));
+  Enter(c.buddy, QString::fromLatin1(c.start));
+  QWidget* spin = Control(c.spin);
   const QPoint upper(spin->width() / 2, spin->height() / 4);
   const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
-  ClickAt(IDC_MINUTES_SPIN, upper);
-  ClickAt(IDC_MINUTES_SPIN, upper);
-  ClickAt(IDC_MINUTES_SPIN, upper);
-  ClickAt(IDC_MINUTES_SPIN, lower);
-  EXPECT_EQ(Text(IDC_MINUTES), "2");
-  EXPECT_EQ(m_dlg.m_Repeat.nMinutes, 2);
+  for (const char* arrow = c.arrows; *arrow != '\0'; ++arrow) {
+    ClickAt(c.spin, *arrow == 'u' ? upper : lower);
+  }
+  EXPECT_EQ(Text(c.buddy), std::to_string(c.expected));
+  EXPECT_EQ(m_dlg.m_Repeat.*c.field, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryUpDown, UpDownClickTest, ::testing::ValuesIn(kUpDownCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   ClickAt(IDC_REPEAT_INTERVAL);
@@ -266,26 +338,86 @@ TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 12);
 }
 
-// Return in an edit presses "Set Alarm" with what the edit shows, as a click on it does. The
-// interval alarm is armed 65 seconds in the past, so its next time tells which interval it took.
-TEST_F(InputTest, ReturnInAnEditArmsWithTheTypedValue) {
-  ClickAt(IDC_REPEAT_INTERVAL);
-  Enter(IDC_SECONDS, "7");
-  ASSERT_EQ(m_dlg.m_Repeat.nSeconds, 7);
-  const FILETIME start = platform::FromTicks(Ticks(kNow) - 65 * platform::kTicksPerSecond);
+// One case of Return pressed in an edit: values are entered first (and stored), then a new value
+// is typed into `edit` and Return pressed. The alarm starts in the past, so the time it has moved
+// on to tells which value it was armed with.
+struct ReturnCase {
+  const char* name;
+  std::vector<int> radios;                            // clicked first
+  std::vector<std::pair<int, const char*>> entered;  // typed, then the focus moved away
+  int edit;
+  const char* typed;  // typed into `edit`, then Return
+  int secondsBefore;  // the alarm's start, before now
+  const char* next;   // the alarm time after its catching up, to the millisecond
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReturnInAnEditTest : public InputTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+// In each case the stored value would have moved the alarm to another time.
+const ReturnCase kReturnCases[] = {
+    // Fired at -1 day; next at +2 days (with the stored 1: +1 day).
+    {"Days", {IDC_REPEAT_INTERVAL}, {{IDC_DAYS, "1"}}, IDC_DAYS, "3", 86400,
+     "2024-05-09 14:05:09.000"},
+    // Fired at -1 hour; next at +4 hours (stored 2: +1 hour).
+    {"Hours", {IDC_REPEAT_INTERVAL}, {{IDC_HOURS, "2"}}, IDC_HOURS, "5", 3600,
+     "2024-05-07 18:05:09.000"},
+    // Fired at -1 minute; next at +44 minutes (stored 7: +6 minutes).
+    {"Minutes", {IDC_REPEAT_INTERVAL}, {{IDC_MINUTES, "7"}}, IDC_MINUTES, "45", 60,
+     "2024-05-07 14:49:09.000"},
+    // Fired at -65, -35 and -5 seconds; next at +25 (stored 7: +5).
+    {"Seconds", {IDC_REPEAT_INTERVAL}, {{IDC_SECONDS, "7"}}, IDC_SECONDS, "30", 65,
+     "2024-05-07 14:05:34.000"},
+    // Fired at -1 and -0.4 seconds; next at +0.2 (stored 250: +0.25).
+    {"Milliseconds", {IDC_REPEAT_INTERVAL}, {{IDC_MILLISECONDS, "250"}}, IDC_MILLISECONDS, "600",
+     1, "2024-05-07 14:05:09.200"},
+    // Fired a second ago on the 7th; next on the 20th (stored 10: the 10th).
+    {"DayOfMonth", {IDC_REPEAT_DAY_OF_MONTH}, {{IDC_DAY_OF_MONTH, "10"}}, IDC_DAY_OF_MONTH, "20",
+     1, "2024-05-20 14:05:08.000"},
+    // Every 10 seconds, 5 more times: fired at -35, -25, -15 and -5; next at +5 (stored 2: ended
+    // after the third).
+    {"Count",
+     {IDC_REPEAT_INTERVAL, IDC_REPEAT_N_TIMES},
+     {{IDC_SECONDS, "10"}, {IDC_COUNT, "2"}},
+     IDC_COUNT,
+     "5",
+     35,
+     "2024-05-07 14:05:14.000"},
+};
+
+// Return presses "Set Alarm" with what the edit shows, as a click on it does.
+TEST_P(ReturnInAnEditTest, ArmsWithTheTypedValue) {
+  const ReturnCase& c = GetParam();
+  for (const int radio : c.radios) {
+    ClickAt(radio);
+  }
+  for (const auto& [id, text] : c.entered) {
+    Enter(id, QString::fromLatin1(text));
+  }
+  const FILETIME start =
+      platform::FromTicks(Ticks(kNow) - c.secondsBefore * platform::kTicksPerSecond);
   SYSTEMTIME st{};
   FileTimeToSystemTime(&start, &st);
   PickAlarm(st);
-  ClickAt(IDC_SECONDS);
+  ClickAt(c.edit);
   Key(Qt::Key_A, Qt::ControlModifier);
-  Keys(QStringLiteral("30"));
+  Keys(QString::fromLatin1(c.typed));
   Key(Qt::Key_Return);
-  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
-  // Fired at -65, -35 and -5 seconds; next at +25.
-  ASSERT_TRUE(
-      RunUntil([&] { return Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()); }));
-  EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 14:05:34");
+  // The worker catches up with the still clock, or ends the alarm.
+  ASSERT_TRUE(RunUntil([&] {
+    return !m_dlg.m_Alarm.IsArmed() ||
+           Ticks(kNow) < platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime());
+  }));
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed()) << "the alarm ended";
+  EXPECT_EQ(FormatExactly(m_dlg.m_Alarm.GetAlarmTime()), c.next);
 }
+
+INSTANTIATE_TEST_SUITE_P(IntervalDayOfMonthAndCountEdits, ReturnInAnEditTest,
+                         ::testing::ValuesIn(kReturnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputModalTest, EscapeClosesTheDialog) {
   ScratchDirectory scratch;
@@ -322,12 +454,8 @@ TEST_F(InputTest, AbortKeepsTheLineOfANotificationAlreadyQueued) {
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   // The worker posts, then moves to the next hour. Wait for that without handling any event, so
   // the notification is still queued when the click arrives.
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()) < Ticks(kNow) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
-  ASSERT_GT(platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()), Ticks(kNow))
+  ASSERT_TRUE(testing_support::WaitUntil(
+      [&] { return platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()) > Ticks(kNow); }))
       << "the alarm never fired";
   ClickAt(IDC_ABORT);
   ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());

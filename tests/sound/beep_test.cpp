@@ -34,34 +34,34 @@ using namespace std::chrono_literals;
 // Sets an environment variable for the guard's lifetime.
 class EnvGuard {
  public:
-  EnvGuard(const char* name, const std::string& value) : name_(name) {
+  EnvGuard(const char* name, const std::string& value) : m_name(name) {
     if (const char* old = std::getenv(name)) {
-      saved_ = old;
+      m_saved = old;
     }
     ::setenv(name, value.c_str(), 1);
   }
   ~EnvGuard() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
+    if (m_saved) {
+      ::setenv(m_name, m_saved->c_str(), 1);
     } else {
-      ::unsetenv(name_);
+      ::unsetenv(m_name);
     }
   }
   EnvGuard(const EnvGuard&) = delete;
   EnvGuard& operator=(const EnvGuard&) = delete;
 
  private:
-  const char* name_;
-  std::optional<std::string> saved_;
+  const char* m_name;
+  std::optional<std::string> m_saved;
 };
 
 // Sends everything written to fd 2 into a file for the guard's lifetime.
 class StderrCapture {
  public:
-  explicit StderrCapture(fs::path file) : file_(std::move(file)) {
+  explicit StderrCapture(fs::path file) : m_file(std::move(file)) {
     std::fflush(stderr);
-    saved_ = ::dup(2);
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    m_saved = ::dup(2);
+    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ::dup2(fd, 2);
     ::close(fd);
   }
@@ -72,22 +72,22 @@ class StderrCapture {
   // Ends the capture and returns what was written.
   std::string Take() {
     Restore();
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(m_file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
  private:
   void Restore() {
-    if (saved_ >= 0) {
+    if (m_saved >= 0) {
       std::fflush(stderr);
-      ::dup2(saved_, 2);
-      ::close(saved_);
-      saved_ = -1;
+      ::dup2(m_saved, 2);
+      ::close(m_saved);
+      m_saved = -1;
     }
   }
 
-  fs::path file_;
-  int saved_ = -1;
+  fs::path m_file;
+  int m_saved = -1;
 };
 
 // Replaces the beep for the guard's lifetime and restores the sound device after.
@@ -105,16 +105,16 @@ class BeepSinkGuard {
 class AlsaDevice {
  public:
   explicit AlsaDevice(const std::string& device)
-      : config_(dir_.path() / "asoundrc"), env_("ALSA_CONFIG_PATH", config_.string()) {
-    std::ofstream(config_) << "pcm.!default {\n" << device << "\n}\n";
+      : m_config(m_dir.path() / "asoundrc"), m_env("ALSA_CONFIG_PATH", m_config.string()) {
+    std::ofstream(m_config) << "pcm.!default {\n" << device << "\n}\n";
   }
 
-  const fs::path& dir() const { return dir_.path(); }
+  const fs::path& dir() const { return m_dir.path(); }
 
  private:
-  TempDir dir_;
-  fs::path config_;
-  EnvGuard env_;
+  TempDir m_dir;
+  fs::path m_config;
+  EnvGuard m_env;
 };
 
 std::vector<std::int16_t> ReadSamples(const fs::path& raw) {

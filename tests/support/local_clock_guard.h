@@ -23,11 +23,11 @@ class LocalClockGuard {
 // A clock that stands still at a given tick time until moved; thread-safe.
 class FrozenClock {
  public:
-  explicit FrozenClock(std::uint64_t ticks) : ticks_(ticks), guard_([this] { return Now(); }) {}
+  explicit FrozenClock(std::uint64_t ticks) : m_ticks(ticks), m_guard([this] { return Now(); }) {}
   explicit FrozenClock(const SYSTEMTIME& st) : FrozenClock(TicksOf(st)) {}
-  FILETIME Now() const { return platform::FromTicks(ticks_.load()); }
-  void Set(std::uint64_t ticks) { ticks_.store(ticks); }
-  void Advance(std::int64_t ticks) { ticks_.fetch_add(static_cast<std::uint64_t>(ticks)); }
+  FILETIME Now() const { return platform::FromTicks(m_ticks.load()); }
+  void Set(std::uint64_t ticks) { m_ticks.store(ticks); }
+  void Advance(std::int64_t ticks) { m_ticks.fetch_add(static_cast<std::uint64_t>(ticks)); }
 
  private:
   static std::uint64_t TicksOf(const SYSTEMTIME& st) {
@@ -35,8 +35,8 @@ class FrozenClock {
     SystemTimeToFileTime(&st, &ft);
     return platform::ToTicks(ft);
   }
-  std::atomic<std::uint64_t> ticks_;
-  LocalClockGuard guard_;
+  std::atomic<std::uint64_t> m_ticks;
+  LocalClockGuard m_guard;
 };
 
 // The system clock shifted by an offset that may change at any time, as when a user sets the
@@ -44,16 +44,16 @@ class FrozenClock {
 class ShiftedClock {
  public:
   explicit ShiftedClock(std::int64_t offset_ticks = 0)
-      : offset_(offset_ticks), guard_([this] { return Now(); }) {}
+      : m_offset(offset_ticks), m_guard([this] { return Now(); }) {}
   FILETIME Now() const {
     return platform::FromTicks(platform::ToTicks(platform::SystemLocalClock()) +
-                               static_cast<std::uint64_t>(offset_.load()));
+                               static_cast<std::uint64_t>(m_offset.load()));
   }
-  void Shift(std::int64_t ticks) { offset_.fetch_add(ticks); }
+  void Shift(std::int64_t ticks) { m_offset.fetch_add(ticks); }
 
  private:
-  std::atomic<std::int64_t> offset_;
-  LocalClockGuard guard_;
+  std::atomic<std::int64_t> m_offset;
+  LocalClockGuard m_guard;
 };
 
 }  // namespace testing_support
