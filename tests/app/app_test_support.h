@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +31,7 @@
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/test_seam.h"
 #include "tests/support/run_until.h"
+#include "tests/support/temp_dir.h"
 
 namespace app_test {
 
@@ -40,31 +40,9 @@ using namespace std::chrono_literals;
 using testing_support::LetTheLoopTurn;
 using testing_support::RunUntil;
 
-// Makes a fresh temporary directory the working directory for its lifetime, then restores the
-// old one and removes the directory.
-class ScratchDirectory {
- public:
-  ScratchDirectory() : m_old(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "wakeminder-app-XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(m_path);
-  }
-  ~ScratchDirectory() {
-    std::error_code error;
-    std::filesystem::current_path(m_old, error);
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-    std::filesystem::remove_all(m_path, error);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_old;
-  std::filesystem::path m_path;
+// The dialog writes its log into the working directory: each test works in a fresh one.
+struct ScratchDirectory : testing_support::TempDir {
+  ScratchDirectory() : TempDir("wakeminder-app-", testing_support::WorkIn::kYes) {}
 };
 
 // Records every beep instead of sounding it, and restores the sound device when it ends.
