@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "engine/detail/worker_hooks.h"
 #include "platform/kernel/one_shot_timer.h"
@@ -48,6 +49,14 @@ BOOL CWakeminder::SetRepeat(const REPEAT_PARMS& repeat) {
   if (!ValidateRepeatParms(repeat)) {
     return 0;
   }
+  if (m_bStop.load() != 0 && m_bArmed.load() != 0) {
+    // The alarm is ending (by itself, or stopped from a callback) and its worker will clear the
+    // record as its last act: a record installed now would be wiped after SetRepeat said 1.
+    if (t_pRunningWorker != nullptr) {
+      return 0;  // a worker cannot wait here: the ending worker may be waiting for it
+    }
+    JoinWorker();  // it ends without this lock
+  }
   platform::CriticalSectionGuard data(m_csData);
   m_Repeat = repeat;
   return 1;
@@ -68,12 +77,10 @@ BOOL CWakeminder::Arm(FILETIME alarm, ALARM_CALLBACK callback, DWORD user) {
   }
   // The event and the window come before the callback; a receiver left from an earlier
   // SetAlarm would silently take the callback's notifications.
-  m_hNotifyWnd = nullptr;
-  m_hNotifyEvent = nullptr;
-  return StartArming(alarm, callback, user);
+  return StartArming(alarm, Receivers{nullptr, nullptr, callback}, user);
 }
 
-BOOL CWakeminder::StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD user) {
+BOOL CWakeminder::StartArming(FILETIME alarm, Receivers receivers, DWORD user) {
   if (!EnterControl()) {
     return 0;
   }
@@ -87,8 +94,12 @@ BOOL CWakeminder::StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD use
     platform::CriticalSectionGuard data(m_csData);
     m_ftAlarm = alarm;
   }
+  // Only here, under the control lock and on a disarmed object: two threads arming at once (the
+  // owner and another object's callback) must not overwrite the receivers of the one that won.
+  m_hNotifyEvent = std::move(receivers.event);
+  m_hNotifyWnd = receivers.hwnd;
+  m_pfnCallback = receivers.callback;
   m_dwUser = user;
-  m_pfnCallback = callback;
   m_bStop.store(0);
   m_bArmed.store(1);  // before the worker starts: it clears the flag as its last act
   if (!StartWorker()) {
@@ -114,10 +125,7 @@ BOOL CWakeminder::SetAlarm(FILETIME alarm, HWND hwnd, DWORD user) {
   if (m_bArmed.load() != 0) {
     return 0;
   }
-  m_hNotifyWnd = hwnd;
-  m_dwUser = user;
-  m_hNotifyEvent = nullptr;
-  return StartArming(alarm, nullptr, user);
+  return StartArming(alarm, Receivers{nullptr, hwnd, nullptr}, user);
 }
 
 BOOL CWakeminder::Abort() {
@@ -258,10 +266,17 @@ bool CWakeminder::JoinWorkerUnlessInCycle() {
     }
     caller->m_pWaitingFor = this;
   }
+  // The link goes on every path, also if the join throws: a walk must never reach a link left by
+  // a wait that is over.
+  struct Unlink {
+    CWakeminder* caller;
+    ~Unlink() {
+      if (caller != nullptr) {
+        platform::CriticalSectionGuard waits(s_csWaits);
+        caller->m_pWaitingFor = nullptr;
+      }
+    }
+  } unlink{caller};
   JoinWorker();
-  if (caller != nullptr) {
-    platform::CriticalSectionGuard waits(s_csWaits);
-    caller->m_pWaitingFor = nullptr;
-  }
   return true;
 }

@@ -89,7 +89,9 @@ class CWakeminder {
   CWakeminder& operator=(const CWakeminder&) = delete;
 
   // Installs a copy of `repeat` if `ValidateRepeatParms` accepts it and returns 1; returns 0 and
-  // keeps the installed record otherwise. On an armed object the next advance uses the new record.
+  // keeps the installed record otherwise. On an armed object the next advance uses the new record;
+  // on one that is ending (its worker stopped but not yet gone) the owner's call first waits for
+  // the worker, so that the record it installs is the one kept, and a callback's call returns 0.
   BOOL SetRepeat(const REPEAT_PARMS& repeat) WAKEMINDER_EXCLUDES(m_csControl, m_csData);
 
   // Sets the installed record's end date to `until` and clears its count and forever flag. On an
@@ -127,9 +129,15 @@ class CWakeminder {
   // The worker's loop, from its timer event to the end of the alarm. May throw when memory or a
   // system resource runs out; AlarmThreadProc then ends the alarm.
   void RunWorker() WAKEMINDER_EXCLUDES(m_csControl, m_csData);
-  // Stores the alarm time, callback and user value and starts the worker, leaving the window and
-  // event receivers as they are. Takes the control lock.
-  BOOL StartArming(FILETIME alarm, ALARM_CALLBACK callback, DWORD user)
+  // Who an arming notifies; the first one set wins (event, else window, else callback).
+  struct Receivers {
+    std::shared_ptr<platform::Event> event;
+    HWND hwnd;
+    ALARM_CALLBACK callback;
+  };
+  // On a disarmed object, stores the alarm time, the receivers and the user value and starts the
+  // worker; returns 0 with nothing changed on an armed one. Takes the control lock.
+  BOOL StartArming(FILETIME alarm, Receivers receivers, DWORD user)
       WAKEMINDER_EXCLUDES(m_csControl, m_csData);
   // Starts the worker thread; false when no thread (or no memory for one) can be had.
   bool StartWorker() WAKEMINDER_REQUIRES(m_csControl);
@@ -156,11 +164,11 @@ class CWakeminder {
 
   // Read by the running worker without the lock: it is the only writer while it runs.
   FILETIME m_ftAlarm WAKEMINDER_GUARDED_BY(m_csData);
-  ALARM_CALLBACK m_pfnCallback;                     // changed only while disarmed
-  DWORD m_dwUser;                                   // changed only while disarmed
-  HWND m_hNotifyWnd;                                // changed only while disarmed
-  std::shared_ptr<platform::Event> m_hNotifyEvent;  // changed only while disarmed; no arming
-                                                    // operation sets it
+  ALARM_CALLBACK m_pfnCallback;                     // set by StartArming only, while disarmed
+  DWORD m_dwUser;                                   // set by StartArming only, while disarmed
+  HWND m_hNotifyWnd;                                // set by StartArming only, while disarmed
+  std::shared_ptr<platform::Event> m_hNotifyEvent;  // set by StartArming only, while disarmed;
+                                                    // every public arming clears it
   std::shared_ptr<platform::Event> m_hAbortEvent;   // created once; the event is thread-safe
   mutable platform::CriticalSection m_csData;       // the data lock
   REPEAT_PARMS m_Repeat WAKEMINDER_GUARDED_BY(m_csData);

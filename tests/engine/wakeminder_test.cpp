@@ -422,6 +422,33 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   EXPECT_EQ(alarm.IsArmed(), 0);
 }
 
+TEST_F(WakeminderTest, ARecordInstalledWhileTheAlarmEndsIsTheOneKept) {
+  // The callback stops its own alarm and goes on running: the worker ends, and clears its record,
+  // only when the callback returns. A record the owner installs meanwhile must survive that.
+  FrozenClock clock(kStart);
+  platform::Event stopped;
+  platform::Event release;
+  m_recorder.OnAlarm([&](CWakeminder* object) {
+    object->Abort();
+    stopped.Set();
+    release.Wait();
+  });
+  CWakeminder alarm;
+  ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
+  ASSERT_TRUE(stopped.WaitFor(kGenerous));
+  std::atomic<BOOL> installed{-1};
+  std::thread owner([&] { installed.store(alarm.SetRepeat(Interval(5, 2, 0))); });
+  // Lets a SetRepeat that does not wait for the ending worker finish first.
+  WaitUntil([&] { return installed.load() != -1; }, 200ms);
+  release.Set();
+  owner.join();
+  ASSERT_TRUE(WaitDisarmed(alarm));
+  EXPECT_EQ(installed.load(), 1);
+  const REPEAT_PARMS kept = WakeminderAccess::Repeat(alarm);
+  EXPECT_EQ(kept.nMinutes, 5);
+  EXPECT_EQ(kept.nRepeatCount, 2);
+}
+
 // A call from a callback on another object that has ended by itself (its stop flag still set)
 // while the owner briefly holds that object's control lock: no stop is under way, so the call
 // waits for the lock and answers as on any disarmed object.
@@ -517,12 +544,12 @@ TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
   NotifyWindow window;
   auto event = std::make_shared<platform::Event>();
   CWakeminder alarm;
-  WakeminderAccess::SetReceivers(alarm, c.event ? event : nullptr,
-                                 c.window ? window.hwnd() : nullptr);
   // Count 2: three alarms, then the object disarms, whoever is told.
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   const FILETIME first = At(kStart - 10 * kMinute);
-  ASSERT_EQ(WakeminderAccess::ArmKeepingReceivers(alarm, first, c.callback ? Record : nullptr, 9),
+  ASSERT_EQ(WakeminderAccess::ArmWithReceivers(alarm, first, c.event ? event : nullptr,
+                                               c.window ? window.hwnd() : nullptr,
+                                               c.callback ? Record : nullptr, 9),
             1);
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(Plus(first, 2 * kMinute)));
@@ -555,6 +582,33 @@ TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheE
   EXPECT_EQ(messages[0].wParam, reinterpret_cast<WPARAM>(&alarm));
   EXPECT_EQ(messages[0].lParam, LPARAM{0xDEADBEEF});
   EXPECT_FALSE(event->IsSet());
+}
+
+TEST_F(WakeminderTest, TwoThreadsArmingAtOnceLeaveTheWinnersReceiverAlone) {
+  // The owner arms with a callback while another thread (say another alarm's callback) arms the
+  // same object with a window: one wins, and the loser, refused, must not have changed whom the
+  // alarm tells.
+  FrozenClock clock(kStart);
+  NotifyWindow window;
+  std::size_t callbacks = 0;
+  std::size_t messages = 0;
+  for (int round = 0; round < 200; ++round) {
+    clock.Set(kStart);
+    CWakeminder alarm;
+    const FILETIME at = At(kStart + kSecond / 2);  // within the last second: polled every 1 ms
+    std::atomic<BOOL> by_window{-1};
+    std::thread other([&] { by_window.store(alarm.SetAlarm(at, window.hwnd(), 0)); });
+    const BOOL by_callback = alarm.Arm(at, Record, 0);
+    other.join();
+    ASSERT_EQ(by_callback + by_window.load(), 1) << "round " << round;
+    clock.Set(kStart + kSecond / 2);
+    ASSERT_TRUE(WaitDisarmed(alarm)) << "round " << round;
+    by_callback ? ++callbacks : ++messages;
+    ASSERT_TRUE(m_recorder.WaitForCount(callbacks)) << "round " << round;
+    ASSERT_TRUE(window.WaitForCount(messages)) << "round " << round;
+    ASSERT_EQ(m_recorder.count(), callbacks) << "round " << round;
+    ASSERT_EQ(window.messages().size(), messages) << "round " << round;
+  }
 }
 
 TEST_F(WakeminderTest, ArmWithACallbackAfterSetAlarmNotifiesTheCallbackNotTheWindow) {

@@ -1,11 +1,12 @@
 // Reaches into an alarm object for what its public operations cannot show or arrange: the event
-// receiver (no arming operation sets it), arming with the receivers as they are, the installed
+// receiver (no arming operation sets it), arming with any mix of receivers, the installed
 // record, the stop flag, the held worker and the control lock.
 //
 // The class names no test code. The language leaves access unchecked in an explicit template
 // instantiation, so instantiating `Expose` with a private member's pointer is allowed, and the
-// friend function that instantiation defines hands that pointer to these helpers. A renamed or
-// retyped member fails to compile here rather than being read wrongly.
+// friend function that instantiation defines hands that pointer to these helpers; its type is
+// deduced, so that a member whose type names a private one (the receivers of an arming) can be
+// reached too. A renamed member fails to compile here, a retyped one where it is used.
 //
 //   engine_test::WakeminderAccess::Stop(alarm);   // 1 while an Abort waits for the worker
 #pragma once
@@ -19,28 +20,26 @@
 namespace engine_test {
 namespace expose {
 
-// Each tag names one private member by its type; `MemberOf(tag)` returns the member pointer.
-template <typename Tag, typename Tag::Type kMember>
+// Each tag names one private member; `MemberOf(tag)` returns the member pointer.
+template <typename Tag, auto kMember>
 struct Expose {
-  friend typename Tag::Type MemberOf(Tag) { return kMember; }
+  friend auto MemberOf(Tag) { return kMember; }
 };
 
-#define ENGINE_TEST_EXPOSE(tag, type, member) \
-  struct tag {                                \
-    using Type = type;                        \
-    friend Type MemberOf(tag);                \
-  };                                          \
+#define ENGINE_TEST_EXPOSE(tag, member) \
+  struct tag {                          \
+    friend auto MemberOf(tag);          \
+  };                                    \
   template struct Expose<tag, &CWakeminder::member>
 
-ENGINE_TEST_EXPOSE(NotifyEvent, std::shared_ptr<platform::Event> CWakeminder::*, m_hNotifyEvent);
-ENGINE_TEST_EXPOSE(NotifyWnd, HWND CWakeminder::*, m_hNotifyWnd);
-ENGINE_TEST_EXPOSE(StartArming, BOOL (CWakeminder::*)(FILETIME, ALARM_CALLBACK, DWORD),
-                   StartArming);
-ENGINE_TEST_EXPOSE(DataLock, platform::CriticalSection CWakeminder::*, m_csData);
-ENGINE_TEST_EXPOSE(ControlLock, platform::CriticalSection CWakeminder::*, m_csControl);
-ENGINE_TEST_EXPOSE(Repeat, REPEAT_PARMS CWakeminder::*, m_Repeat);
-ENGINE_TEST_EXPOSE(StopFlag, std::atomic<std::int32_t> CWakeminder::*, m_bStop);
-ENGINE_TEST_EXPOSE(Thread, std::thread CWakeminder::*, m_hThread);
+ENGINE_TEST_EXPOSE(NotifyEvent, m_hNotifyEvent);
+ENGINE_TEST_EXPOSE(NotifyWnd, m_hNotifyWnd);
+ENGINE_TEST_EXPOSE(StartArming, StartArming);
+ENGINE_TEST_EXPOSE(DataLock, m_csData);
+ENGINE_TEST_EXPOSE(ControlLock, m_csControl);
+ENGINE_TEST_EXPOSE(Repeat, m_Repeat);
+ENGINE_TEST_EXPOSE(StopFlag, m_bStop);
+ENGINE_TEST_EXPOSE(Thread, m_hThread);
 
 #undef ENGINE_TEST_EXPOSE
 
@@ -53,10 +52,11 @@ class WakeminderAccess {
     alarm.*MemberOf(expose::NotifyEvent{}) = std::move(event);
     alarm.*MemberOf(expose::NotifyWnd{}) = hwnd;
   }
-  // Arms with the receivers as they are, as SetAlarm does after it has set the window.
-  static BOOL ArmKeepingReceivers(CWakeminder& alarm, FILETIME at, ALARM_CALLBACK callback,
-                                  DWORD user) {
-    return (alarm.*MemberOf(expose::StartArming{}))(at, callback, user);
+  // Arms with any mix of the three receivers, as the public operations arm with one of them.
+  static BOOL ArmWithReceivers(CWakeminder& alarm, FILETIME at,
+                               std::shared_ptr<platform::Event> event, HWND hwnd,
+                               ALARM_CALLBACK callback, DWORD user) {
+    return (alarm.*MemberOf(expose::StartArming{}))(at, {std::move(event), hwnd, callback}, user);
   }
   // The installed record, read under the data lock.
   static REPEAT_PARMS Repeat(CWakeminder& alarm) {
