@@ -3,7 +3,8 @@
 #define NOMINMAX
 #include <windows.h>
 
-#include <cwctype>
+#include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "platform/kernel/file_append_native.h"
@@ -28,19 +29,27 @@ std::wstring Widen(const char* path) {
 
 // Serialises this library's appends to one file across threads and processes, for file systems
 // that do not make an append to the end one step (Wine's emulation is one: two processes lost
-// records there). A session-wide named mutex per file, named by a hash of the full path; held only
-// for one write, and given up on after a second so that a stuck holder cannot stall the caller.
+// records there). A session-wide named mutex per file, named by a hash of the opened file's final
+// path (links, short names and drive letters resolved, so every spelling of one file meets at one
+// lock); held only for one write, and given up on after a second so that a stuck holder cannot
+// stall the caller.
 class AppendLock {
  public:
-  explicit AppendLock(const std::wstring& path) {
+  explicit AppendLock(HANDLE file) {
     wchar_t full[MAX_PATH * 4];
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+    const DWORD length = ::GetFinalPathNameByHandleW(file, full, MAX_PATH * 4,
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_NT);
     if (length == 0 || length >= MAX_PATH * 4) {
       return;
     }
-    std::uint64_t hash = 14'695'981'039'346'656'037ULL;  // FNV-1a over the case-folded path
+    // Names on Windows file systems compare without case: fold it the locale-independent way.
+    if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full, static_cast<int>(length),
+                        full, static_cast<int>(length), nullptr, nullptr, 0) == 0) {
+      return;
+    }
+    std::uint64_t hash = 14'695'981'039'346'656'037ULL;  // FNV-1a over the folded path
     for (DWORD i = 0; i < length; ++i) {
-      hash = (hash ^ static_cast<std::uint64_t>(std::towupper(full[i]))) * 1'099'511'628'211ULL;
+      hash = (hash ^ static_cast<std::uint64_t>(full[i])) * 1'099'511'628'211ULL;
     }
     wchar_t name[64];
     ::swprintf(name, 64, L"Local\\WakeminderAppend-%016llx", static_cast<unsigned long long>(hash));
@@ -110,7 +119,7 @@ bool AppendRecord(const char* path, const void* data, std::size_t size) {
   if (size == 0) {
     return true;
   }
-  const AppendLock lock(wide);
+  const AppendLock lock(file.get());
   DWORD written = 0;
   const BOOL ok = ::WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr);
   // A handle that may only append cannot cut the file, so a short write leaves its fragment.
