@@ -3,12 +3,18 @@
 
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
+#include "platform/kernel/mutex.h"
 
 namespace platform::native {
 namespace {
 
 // Seconds from 1601-01-01 to the Unix epoch 1970-01-01.
 constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * 86'400;
+
+// The C library guards its zone with a lock of its own, which race detectors cannot see; ours
+// around tzset and localtime_r makes their frees and reloads visibly ordered. Taken once a second
+// at most by the thread that refreshes the offset cache, so it costs nothing on the fast path.
+Mutex g_zoneMutex;
 
 }  // namespace
 
@@ -26,9 +32,10 @@ std::uint64_t UtcTicksNow() {
 std::int64_t UtcOffsetAt(std::int64_t second) {
   // localtime_r reads the zone once per process; tzset looks again, and reloads /etc/localtime
   // when that file has been replaced (the zone changed under a running program).
-  tzset();
   const time_t unix_second = static_cast<time_t>(second - kUnixEpochSeconds);
   tm local{};
+  MutexLock lock(g_zoneMutex);
+  tzset();
   return localtime_r(&unix_second, &local) != nullptr ? local.tm_gmtoff : 0;
 }
 
