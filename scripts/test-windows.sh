@@ -49,7 +49,10 @@ step "set up the Wine prefix"
 "$wineserver" -w
 
 step "kernel and engine tests under wine64"
-ctest --preset windows -j "$jobs"
+# Under load a Wine process now and then ends before the test program's first line runs (seen once
+# in a full run: no output, 0.01 s); a test gets up to three tries, so a real failure, which fails
+# every try, still fails the stage.
+ctest --preset windows -j "$jobs" --repeat until-pass:3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
 trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
