@@ -155,11 +155,22 @@ class DemoDialogTest : public ::testing::Test {
     ASSERT_NE(focus, nullptr) << "no widget has the focus";
     QTest::keyClick(focus, key, modifiers);
   }
-  // Types `text` into whichever widget has the focus, key by key.
+  // Types `text` into whichever widget has the focus, key by key, as a keyboard with a US layout
+  // does: a character typed with Shift comes between a press and a release of the Shift key itself.
   static void Keys(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the focus";
-    QTest::keyClicks(focus, text);
+    static const QString kShifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    for (const QChar c : text) {
+      const char latin = c.toLatin1();
+      if (c.isUpper() || kShifted.contains(c)) {
+        QTest::keyPress(focus, Qt::Key_Shift);
+        QTest::keyClick(focus, latin, Qt::ShiftModifier);
+        QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
+      } else {
+        QTest::keyClick(focus, latin);
+      }
+    }
   }
 
   // Clicks a button, radio button or check box as the user does.

@@ -54,6 +54,12 @@ class PickerWidget : public QDateTimeEdit {
 
   void keyPressEvent(QKeyEvent* event) override {
     const int key = event->key();
+    if (IsModifierKey(key)) {
+      // Shift pressed on its way to a ':' or '/' types nothing: the separator still follows the
+      // field typed full.
+      QDateTimeEdit::keyPressEvent(event);
+      return;
+    }
     const bool advanced = m_bAdvanced;
     m_bAdvanced = false;
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
@@ -77,6 +83,11 @@ class PickerWidget : public QDateTimeEdit {
   }
 
  private:
+  static bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
+  }
+
   bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
 };
 
