@@ -6,7 +6,7 @@
 
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
-#include "platform/kernel/mutex.h"
+#include "platform/kernel/critical_section.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ static_assert(kEndTicks ==
 // takes the mutex; the clock is called outside the mutex, so a clock may itself read
 // `SystemLocalClock` or be replaced while another thread runs it.
 std::atomic<bool> g_bReplaced{false};
-platform::Mutex g_clockMutex;
+platform::CriticalSection g_clockMutex;
 std::shared_ptr<const std::function<FILETIME()>> g_pClock WAKEMINDER_GUARDED_BY(g_clockMutex);
 
 FILETIME CurrentClock() {
   if (g_bReplaced.load(std::memory_order_acquire)) {
     std::shared_ptr<const std::function<FILETIME()>> clock;
     {
-      platform::MutexLock lock(g_clockMutex);
+      platform::CriticalSectionGuard lock(g_clockMutex);
       clock = g_pClock;
     }
     if (clock) {
@@ -134,7 +134,7 @@ void SetLocalClock(std::function<FILETIME()> clock) {
   }
   std::shared_ptr<const std::function<FILETIME()>> previous;
   {
-    platform::MutexLock lock(g_clockMutex);
+    platform::CriticalSectionGuard lock(g_clockMutex);
     previous = std::exchange(g_pClock, replacement);
     g_bReplaced.store(replacement != nullptr, std::memory_order_release);
   }

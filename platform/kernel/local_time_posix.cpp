@@ -3,7 +3,7 @@
 
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
-#include "platform/kernel/mutex.h"
+#include "platform/kernel/critical_section.h"
 
 namespace platform::native {
 namespace {
@@ -14,7 +14,7 @@ constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * 86'400;
 // The C library guards its zone with a lock of its own, which race detectors cannot see; ours
 // around tzset and localtime_r makes their frees and reloads visibly ordered. Taken once a second
 // at most by the thread that refreshes the offset cache, so it costs nothing on the fast path.
-Mutex g_zoneMutex;
+CriticalSection g_zoneMutex;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ std::int64_t UtcOffsetAt(std::int64_t second) {
   // when that file has been replaced (the zone changed under a running program).
   const time_t unix_second = static_cast<time_t>(second - kUnixEpochSeconds);
   tm local{};
-  MutexLock lock(g_zoneMutex);
+  CriticalSectionGuard lock(g_zoneMutex);
   tzset();
   return localtime_r(&unix_second, &local) != nullptr ? local.tm_gmtoff : 0;
 }

@@ -1,77 +1,35 @@
-// Locks and events for threads that wait on each other.
+// Events for threads that wait on each other, and the lock they stand on.
 //
-// A `CriticalSection` is a plain mutex, entered through a `CriticalSectionGuard` so that every
-// return path leaves it. An `Event` is a manual-reset flag: once set it stays set, releasing every
-// waiter, until someone resets it. An event can also be told to set itself at a moment on the
-// steady clock (`SetAt`, the base of the one-shot timer); a thread waiting on it then sleeps to
-// that absolute deadline itself, so a timed wake-up costs one kernel timer and no other thread.
-// `WaitForEither` waits on two events at once and tells which one ended the wait, which is how a
-// worker sleeps on "timer expired or abort requested":
+// An `Event` is a manual-reset flag: once set it stays set, releasing every waiter, until someone
+// resets it. An event can also be told to set itself at a moment on the steady clock (`SetAt`, the
+// base of the one-shot timer); a thread waiting on it then sleeps to that absolute deadline
+// itself, so a timed wake-up costs one kernel timer and no other thread. `WaitForEither` waits on
+// two events at once and tells which one ended the wait, which is how a worker sleeps on "timer
+// expired or abort requested":
 //
 //   platform::Event timer, abort;
 //   timer.SetAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(5));
 //   int which = platform::WaitForEither(timer, abort);   // 0 about 5 ms later: `timer` is set
 //
-// None of these types can be copied or moved: waiters hold their addresses.
+// Events cannot be copied or moved: waiters hold their addresses. The lock, `CriticalSection`
+// with its scoped `CriticalSectionGuard`, is critical_section.h's, which this header brings in.
 //
-// On Windows the same types stand on the native objects: a critical section is a slim
-// reader/writer lock taken exclusively, an event is a manual-reset kernel event (signalled only
-// while some thread waits on it, so an idle set and reset costs no system call), a pending deadline
-// is a high-resolution waitable timer owned by the event (closed with it, so it cannot fire into a
-// released event), and `WaitForEither` is one `WaitForMultipleObjects` on both events and both
-// timers. An event that cannot get its two kernel objects ends the process, as a failed allocation
-// would: it could neither wait nor report.
+// On Windows an event is a manual-reset kernel event (signalled only while some thread waits on
+// it, so an idle set and reset costs no system call), a pending deadline is a high-resolution
+// waitable timer owned by the event (closed with it, so it cannot fire into a released event), and
+// `WaitForEither` is one `WaitForMultipleObjects` on both events and both timers. An event that
+// cannot get its two kernel objects ends the process, as a failed allocation would: it could
+// neither wait nor report.
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <vector>
 
-#include "platform/kernel/mutex.h"
+#include "platform/kernel/critical_section.h"
+#include "platform/kernel/event_deadlines.h"
 #include "platform/kernel/thread_annotations.h"
 
 namespace platform {
-
-// Mutual exclusion between threads; not recursive. Clang's thread-safety analysis knows it as a
-// lock, so a field marked WAKEMINDER_GUARDED_BY(section) is checked at compile time.
-class WAKEMINDER_CAPABILITY("mutex") CriticalSection {
- public:
-  CriticalSection() = default;
-  CriticalSection(const CriticalSection&) = delete;
-  CriticalSection& operator=(const CriticalSection&) = delete;
-
-  // Blocks until this thread holds the lock.
-  void Enter() WAKEMINDER_ACQUIRE();
-  // Takes the lock if it is free and returns true; returns false at once otherwise.
-  bool TryEnter() WAKEMINDER_TRY_ACQUIRE(true);
-  // Releases the lock, which this thread must hold.
-  void Leave() WAKEMINDER_RELEASE();
-
- private:
-#if defined(_WIN32)
-  void* m_srwLock = nullptr;  // an SRWLOCK: one pointer, all zero when free
-#else
-  std::mutex m_mutex;
-#endif
-};
-
-// Holds a critical section from construction to the end of its scope.
-class WAKEMINDER_SCOPED_CAPABILITY CriticalSectionGuard {
- public:
-  explicit CriticalSectionGuard(CriticalSection& section) WAKEMINDER_ACQUIRE(section)
-      : m_section(section) {
-    m_section.Enter();
-  }
-  // Takes over a critical section that this thread has already entered (after `TryEnter`).
-  CriticalSectionGuard(CriticalSection& section, std::adopt_lock_t) WAKEMINDER_REQUIRES(section)
-      : m_section(section) {}
-  ~CriticalSectionGuard() WAKEMINDER_RELEASE() { m_section.Leave(); }
-  CriticalSectionGuard(const CriticalSectionGuard&) = delete;
-  CriticalSectionGuard& operator=(const CriticalSectionGuard&) = delete;
-
- private:
-  CriticalSection& m_section;
-};
 
 #if !defined(_WIN32)
 struct EventWaiter;
@@ -104,6 +62,11 @@ class Event {
  private:
   friend int WaitForEither(Event& first, Event& second);
 
+  CriticalSection m_csState;
+  bool m_bSet WAKEMINDER_GUARDED_BY(m_csState) = false;
+  // Pending SetAt moments.
+  EventDeadlines m_deadlines WAKEMINDER_GUARDED_BY(m_csState);
+
 #if defined(_WIN32)
   // Before a wait: expires what is due and returns true if the event is set; otherwise counts the
   // caller as a waiter, which must then wait on m_hEvent and m_hTimer and call EndWait.
@@ -122,35 +85,27 @@ class Event {
   // wait on the event also waits on, running for the earliest pending deadline.
   void* const m_hEvent;
   void* const m_hTimer;
-  CriticalSection m_csState;
-  // The event's state. The kernel event follows it only while a thread waits in the kernel, so
-  // that setting and resetting an event nobody waits on costs no system call.
-  bool m_bSet WAKEMINDER_GUARDED_BY(m_csState) = false;
+  // The kernel event follows m_bSet only while a thread waits in the kernel, so that setting and
+  // resetting an event nobody waits on costs no system call.
   bool m_bKernelSet WAKEMINDER_GUARDED_BY(m_csState) = false;
   int m_nWaiters WAKEMINDER_GUARDED_BY(m_csState) = 0;
-  std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_csState);
   // The deadline the timer is running for; Clock::time_point::max() while it is stopped.
-  Clock::time_point m_timerDue WAKEMINDER_GUARDED_BY(m_csState) = Clock::time_point::max();
+  Clock::time_point m_timerDue WAKEMINDER_GUARDED_BY(m_csState) = (Clock::time_point::max)();
 #else
   // Turns deadlines that have come into the set state; returns m_bSet.
-  bool ExpireLocked() WAKEMINDER_REQUIRES(m_mutex);
-  // The earliest pending deadline, or Clock::time_point::max() for none.
-  Clock::time_point NextDeadlineLocked() const WAKEMINDER_REQUIRES(m_mutex);
+  bool ExpireLocked() WAKEMINDER_REQUIRES(m_csState);
   // Releases every waiter.
-  void WakeLocked() WAKEMINDER_REQUIRES(m_mutex);
+  void WakeLocked() WAKEMINDER_REQUIRES(m_csState);
   // Adds a waiter to wake on a change; returns whether the event is set, with the next deadline.
-  bool Attach(EventWaiter* waiter, Clock::time_point* next_deadline) WAKEMINDER_EXCLUDES(m_mutex);
+  bool Attach(EventWaiter* waiter, Clock::time_point* next_deadline)
+      WAKEMINDER_EXCLUDES(m_csState);
   // Whether the event is set now, with the next deadline.
-  bool Poll(Clock::time_point* next_deadline) WAKEMINDER_EXCLUDES(m_mutex);
-  void Detach(EventWaiter* waiter) WAKEMINDER_EXCLUDES(m_mutex);
+  bool Poll(Clock::time_point* next_deadline) WAKEMINDER_EXCLUDES(m_csState);
+  void Detach(EventWaiter* waiter) WAKEMINDER_EXCLUDES(m_csState);
 
-  Mutex m_mutex;
-  bool m_bSet WAKEMINDER_GUARDED_BY(m_mutex) = false;
-  // Pending SetAt moments.
-  std::vector<Clock::time_point> m_deadlines WAKEMINDER_GUARDED_BY(m_mutex);
-  Condition m_changed;  // signalled under m_mutex on Set and SetAt
+  Condition m_changed;  // signalled under m_csState on Set and SetAt
   // WaitForEither calls under way.
-  std::vector<EventWaiter*> m_waiters WAKEMINDER_GUARDED_BY(m_mutex);
+  std::vector<EventWaiter*> m_waiters WAKEMINDER_GUARDED_BY(m_csState);
 #endif
 };
 

@@ -1,32 +1,20 @@
-// Locks and events over the C++ standard library's mutexes and condition variables.
+// Events over the kernel's lock and condition, which are the C++ standard library's here.
 #include <algorithm>
 
 #include "platform/kernel/sync.h"
 
 namespace platform {
 
-void CriticalSection::Enter() {
-  m_mutex.lock();
-}
-
-bool CriticalSection::TryEnter() {
-  return m_mutex.try_lock();
-}
-
-void CriticalSection::Leave() {
-  m_mutex.unlock();
-}
-
 // One call of WaitForEither. An event that is set records itself here; an event that gets a new
 // deadline asks the waiter to look again, since it may have to wake earlier.
 struct EventWaiter {
-  Mutex m_mutex;
+  CriticalSection m_csWake;
   Condition m_woken;
-  const Event* m_pWokenBy WAKEMINDER_GUARDED_BY(m_mutex) = nullptr;
-  bool m_bRecheck WAKEMINDER_GUARDED_BY(m_mutex) = false;
+  const Event* m_pWokenBy WAKEMINDER_GUARDED_BY(m_csWake) = nullptr;
+  bool m_bRecheck WAKEMINDER_GUARDED_BY(m_csWake) = false;
 
   void Wake(const Event* event, bool is_set) {
-    MutexLock lock(m_mutex);
+    CriticalSectionGuard wake(m_csWake);
     if (is_set && m_pWokenBy == nullptr) {
       m_pWokenBy = event;
     }
@@ -35,85 +23,71 @@ struct EventWaiter {
   }
 };
 
-// Lock order everywhere: an event's mutex, then a waiter's. WaitForEither never holds a waiter's
-// mutex while it takes an event's.
+// Lock order everywhere: an event's lock, then a waiter's. WaitForEither never holds a waiter's
+// lock while it takes an event's.
 
 Event::Event() = default;
 Event::~Event() = default;
 
 void Event::Set() {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   m_bSet = true;
   WakeLocked();
 }
 
 void Event::SetAt(Clock::time_point deadline) {
-  MutexLock lock(m_mutex);
-  m_deadlines.push_back(deadline);
+  CriticalSectionGuard state(m_csState);
+  m_deadlines.Add(deadline);
   WakeLocked();
 }
 
 void Event::Reset() {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   ExpireLocked();
   m_bSet = false;
 }
 
 bool Event::IsSet() {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   return ExpireLocked();
 }
 
 void Event::Wait() {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   while (!ExpireLocked()) {
-    const Clock::time_point deadline = NextDeadlineLocked();
-    auto changed = [this, deadline]() WAKEMINDER_REQUIRES(m_mutex) {
-      return m_bSet || NextDeadlineLocked() < deadline;
+    const Clock::time_point deadline = m_deadlines.Next();
+    auto changed = [this, deadline]() WAKEMINDER_REQUIRES(m_csState) {
+      return m_bSet || m_deadlines.Next() < deadline;
     };
     if (deadline == Clock::time_point::max()) {
-      lock.Wait(m_changed, changed);
+      state.Wait(m_changed, changed);
     } else {
-      lock.WaitUntil(m_changed, deadline, changed);
+      state.WaitUntil(m_changed, deadline, changed);
     }
   }
 }
 
 bool Event::WaitFor(std::chrono::nanoseconds timeout) {
   const Clock::time_point bound = Clock::now() + timeout;
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   while (!ExpireLocked()) {
     if (Clock::now() >= bound) {
       return false;
     }
-    const Clock::time_point until = std::min(bound, NextDeadlineLocked());
-    lock.WaitUntil(m_changed, until, [this, until]() WAKEMINDER_REQUIRES(m_mutex) {
-      return m_bSet || NextDeadlineLocked() < until;
+    const Clock::time_point until = std::min(bound, m_deadlines.Next());
+    state.WaitUntil(m_changed, until, [this, until]() WAKEMINDER_REQUIRES(m_csState) {
+      return m_bSet || m_deadlines.Next() < until;
     });
   }
   return true;
 }
 
 bool Event::ExpireLocked() {
-  if (m_deadlines.empty()) {
-    return m_bSet;
-  }
-  const Clock::time_point now = Clock::now();
-  const auto due = std::remove_if(m_deadlines.begin(), m_deadlines.end(),
-                                  [now](Clock::time_point d) { return d <= now; });
-  if (due != m_deadlines.end()) {
-    m_deadlines.erase(due, m_deadlines.end());
-    if (!m_bSet) {
-      m_bSet = true;
-      WakeLocked();
-    }
+  if (m_deadlines.DropDue() && !m_bSet) {
+    m_bSet = true;
+    WakeLocked();
   }
   return m_bSet;
-}
-
-Event::Clock::time_point Event::NextDeadlineLocked() const {
-  return m_deadlines.empty() ? Clock::time_point::max()
-                             : *std::min_element(m_deadlines.begin(), m_deadlines.end());
 }
 
 void Event::WakeLocked() {
@@ -124,21 +98,21 @@ void Event::WakeLocked() {
 }
 
 bool Event::Attach(EventWaiter* waiter, Clock::time_point* next_deadline) {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   m_waiters.push_back(waiter);
-  *next_deadline = NextDeadlineLocked();
+  *next_deadline = m_deadlines.Next();
   return ExpireLocked();
 }
 
 bool Event::Poll(Clock::time_point* next_deadline) {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   const bool is_set = ExpireLocked();
-  *next_deadline = NextDeadlineLocked();
+  *next_deadline = m_deadlines.Next();
   return is_set;
 }
 
 void Event::Detach(EventWaiter* waiter) {
-  MutexLock lock(m_mutex);
+  CriticalSectionGuard state(m_csState);
   m_waiters.erase(std::remove(m_waiters.begin(), m_waiters.end(), waiter), m_waiters.end());
 }
 
@@ -164,15 +138,15 @@ int WaitForEither(Event& first, Event& second) {
   int which = first_set ? 0 : (second_set ? 1 : -1);
   while (which < 0) {
     {
-      MutexLock lock(waiter.m_mutex);
+      CriticalSectionGuard wake(waiter.m_csWake);
       const Clock::time_point deadline = std::min(first_deadline, second_deadline);
-      auto woken = [&waiter]() WAKEMINDER_REQUIRES(waiter.m_mutex) {
+      auto woken = [&waiter]() WAKEMINDER_REQUIRES(waiter.m_csWake) {
         return waiter.m_pWokenBy != nullptr || waiter.m_bRecheck;
       };
       if (deadline == Clock::time_point::max()) {
-        lock.Wait(waiter.m_woken, woken);
+        wake.Wait(waiter.m_woken, woken);
       } else {
-        lock.WaitUntil(waiter.m_woken, deadline, woken);
+        wake.WaitUntil(waiter.m_woken, deadline, woken);
       }
       if (waiter.m_pWokenBy != nullptr) {
         which = waiter.m_pWokenBy == &first ? 0 : 1;

@@ -1,5 +1,5 @@
-// Locks and events over Win32: slim reader/writer locks, manual-reset kernel events, and
-// high-resolution waitable timers for the deadlines, all waited on with WaitForMultipleObjects.
+// Events over Win32: manual-reset kernel events, and high-resolution waitable timers for the
+// deadlines, all waited on with WaitForMultipleObjects.
 // sync.h names none of the kernel's types that <windows.h> also defines (BOOL, FILETIME, ...), so
 // the two can stand in one file; the other native sources keep them apart through *_native.h.
 #define WIN32_LEAN_AND_MEAN
@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/kernel/sync.h"
+#include "platform/kernel/wait_timeout_native.h"
 
 // Older headers lack the flag; systems that do not know it refuse it, and the timer falls back to
 // the ordinary kind.
@@ -19,22 +20,6 @@
 
 namespace platform {
 namespace {
-
-static_assert(sizeof(SRWLOCK) == sizeof(void*), "an SRWLOCK is held in one pointer");
-
-SRWLOCK* AsSrwLock(void** storage) {
-  return reinterpret_cast<SRWLOCK*>(storage);
-}
-
-// Milliseconds from now to `deadline`, rounded up so that a wait never ends before it.
-DWORD MillisecondsUntil(Event::Clock::time_point deadline) {
-  const auto left = deadline - Event::Clock::now();
-  if (left <= Event::Clock::duration::zero()) {
-    return 0;
-  }
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-  return ms >= static_cast<long long>(INFINITE) ? INFINITE - 1 : static_cast<DWORD>(ms);
-}
 
 // Out of kernel objects, an event cannot be made or waited on, and waiting forever or returning at
 // once would both be a silent wrong answer: the process ends, as on a failed allocation.
@@ -59,18 +44,6 @@ HANDLE MakeTimer() {
 
 }  // namespace
 
-void CriticalSection::Enter() {
-  ::AcquireSRWLockExclusive(AsSrwLock(&m_srwLock));
-}
-
-bool CriticalSection::TryEnter() {
-  return ::TryAcquireSRWLockExclusive(AsSrwLock(&m_srwLock)) != 0;
-}
-
-void CriticalSection::Leave() {
-  ::ReleaseSRWLockExclusive(AsSrwLock(&m_srwLock));
-}
-
 Event::Event() : m_hEvent(MakeEvent()), m_hTimer(MakeTimer()) {}
 
 Event::~Event() {
@@ -87,7 +60,7 @@ void Event::Set() {
 
 void Event::SetAt(Clock::time_point deadline) {
   CriticalSectionGuard state(m_csState);
-  m_deadlines.push_back(deadline);
+  m_deadlines.Add(deadline);
   ExpireLocked();
 }
 
@@ -122,7 +95,7 @@ bool Event::WaitFor(std::chrono::nanoseconds timeout) {
       EndWait(false);
       return false;
     }
-    const DWORD wait_ms = std::max<DWORD>(MillisecondsUntil(bound), 1);
+    const DWORD wait_ms = std::max<DWORD>(native::TimeoutMilliseconds(bound - Clock::now()), 1);
     EndWait(::WaitForMultipleObjects(2, handles, FALSE, wait_ms) == WAIT_OBJECT_0 + 1);
   }
   return true;
@@ -156,23 +129,14 @@ void Event::SetLocked() {
 }
 
 void Event::ExpireLocked() {
-  if (m_deadlines.empty()) {
-    return;
-  }
-  const Clock::time_point now = Clock::now();
-  const auto due = std::remove_if(m_deadlines.begin(), m_deadlines.end(),
-                                  [now](Clock::time_point d) { return d <= now; });
-  if (due != m_deadlines.end()) {
-    m_deadlines.erase(due, m_deadlines.end());
+  if (m_deadlines.DropDue()) {
     SetLocked();
   }
   ProgramTimerLocked();
 }
 
 void Event::ProgramTimerLocked() {
-  const Clock::time_point next = m_deadlines.empty()
-                                     ? Clock::time_point::max()
-                                     : *std::min_element(m_deadlines.begin(), m_deadlines.end());
+  const Clock::time_point next = m_deadlines.Next();
   if (next == m_timerDue) {
     return;
   }

@@ -5,23 +5,28 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/kernel/mutex.h"
+#include "platform/kernel/critical_section.h"
 
 namespace platform {
 namespace {
 
+// A registered window. Its deliveries in progress are counted under its own lock, so that
+// unregistering waits for this window's deliveries only.
 struct Window {
   DeliverFunction m_deliver;  // set before the window is registered, never changed
-  int m_nDeliveries = 0;      // guarded by the registry's m_mutex: deliver calls in progress
+  CriticalSection m_csDeliveries;
+  Condition m_delivered;  // signalled when the last delivery in progress ends
+  int m_nDeliveries WAKEMINDER_GUARDED_BY(m_csDeliveries) = 0;  // deliver calls in progress
 };
 
-// Registered windows by handle. A deliver function runs outside the lock, so that posting never
+// Registered windows by handle. A deliver function runs outside every lock, so that posting never
 // waits for another window; unregistering waits until the window's deliveries in progress end.
+// Lock order: the registry's, then a window's. A delivery is counted before the registry's lock
+// is left, so that a window taken out of the registry has counted every delivery it will see.
 struct Registry {
-  Mutex m_mutex;
-  Condition m_delivered;  // signalled when a window's last delivery ends
-  std::unordered_map<HWND, std::shared_ptr<Window>> m_windows WAKEMINDER_GUARDED_BY(m_mutex);
-  std::uintptr_t m_lastHandle WAKEMINDER_GUARDED_BY(m_mutex) = 0;
+  CriticalSection m_csWindows;
+  std::unordered_map<HWND, std::shared_ptr<Window>> m_windows WAKEMINDER_GUARDED_BY(m_csWindows);
+  std::uintptr_t m_lastHandle WAKEMINDER_GUARDED_BY(m_csWindows) = 0;
 };
 
 Registry& TheRegistry() {
@@ -35,7 +40,7 @@ HWND RegisterWindow(DeliverFunction deliver) {
   Registry& registry = TheRegistry();
   auto window = std::make_shared<Window>();
   window->m_deliver = std::move(deliver);
-  MutexLock lock(registry.m_mutex);
+  CriticalSectionGuard windows(registry.m_csWindows);
   HWND hwnd = reinterpret_cast<HWND>(++registry.m_lastHandle);
   registry.m_windows.emplace(hwnd, std::move(window));
   return hwnd;
@@ -43,14 +48,21 @@ HWND RegisterWindow(DeliverFunction deliver) {
 
 void UnregisterWindow(HWND hwnd) {
   Registry& registry = TheRegistry();
-  MutexLock lock(registry.m_mutex);
-  auto found = registry.m_windows.find(hwnd);
-  if (found == registry.m_windows.end()) {
-    return;
+  std::shared_ptr<Window> window;
+  {
+    CriticalSectionGuard windows(registry.m_csWindows);
+    auto found = registry.m_windows.find(hwnd);
+    if (found == registry.m_windows.end()) {
+      return;
+    }
+    window = std::move(found->second);
+    registry.m_windows.erase(found);
   }
-  std::shared_ptr<Window> window = std::move(found->second);
-  registry.m_windows.erase(found);
-  lock.Wait(registry.m_delivered, [&window] { return window->m_nDeliveries == 0; });
+  Window& gone = *window;
+  CriticalSectionGuard deliveries(gone.m_csDeliveries);
+  deliveries.Wait(gone.m_delivered, [&gone]() WAKEMINDER_REQUIRES(gone.m_csDeliveries) {
+    return gone.m_nDeliveries == 0;
+  });
 }
 
 }  // namespace platform
@@ -59,25 +71,25 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   platform::Registry& registry = platform::TheRegistry();
   std::shared_ptr<platform::Window> window;
   {
-    platform::MutexLock lock(registry.m_mutex);
+    platform::CriticalSectionGuard windows(registry.m_csWindows);
     auto found = registry.m_windows.find(hwnd);
     if (found == registry.m_windows.end() || !found->second->m_deliver) {
       return 0;
     }
     window = found->second;
+    platform::CriticalSectionGuard deliveries(window->m_csDeliveries);
     ++window->m_nDeliveries;
   }
   // Ends the delivery also when the deliver function throws (out of memory), so that
   // UnregisterWindow never waits for it.
   struct DeliveryEnd {
-    platform::Registry& registry;
     platform::Window& window;
     ~DeliveryEnd() {
-      platform::MutexLock lock(registry.m_mutex);
+      platform::CriticalSectionGuard deliveries(window.m_csDeliveries);
       if (--window.m_nDeliveries == 0) {
-        registry.m_delivered.NotifyAll();
+        window.m_delivered.NotifyAll();
       }
     }
-  } end{registry, *window};
+  } end{*window};
   return window->m_deliver(message, wParam, lParam) ? 1 : 0;
 }

@@ -12,6 +12,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/kernel/critical_section.h"
+
 namespace {
 
 using Sink = std::function<BOOL(DWORD, DWORD)>;
@@ -27,8 +29,8 @@ constexpr double kAmplitude = 0.25 * 32767;
 // A 2 ms fade at each end keeps the tone from starting and stopping with a click.
 constexpr std::size_t kRampFrames = kRate / 500;
 
-std::mutex g_sink_mutex;
-std::shared_ptr<const Sink> g_sink;  // guarded by g_sink_mutex
+platform::CriticalSection g_csSink;
+std::shared_ptr<const Sink> g_pSink WAKEMINDER_GUARDED_BY(g_csSink);
 
 // ALSA prints its own diagnostics to stderr (a missing card, an unknown device); the system
 // reports nothing, so those go nowhere.
@@ -111,8 +113,8 @@ BOOL PlayTone(DWORD freq, DWORD duration) {
 BOOL Beep(DWORD dwFreq, DWORD dwDuration) {
   std::shared_ptr<const Sink> sink;
   {
-    std::lock_guard lock(g_sink_mutex);
-    sink = g_sink;
+    platform::CriticalSectionGuard guard(g_csSink);
+    sink = g_pSink;
   }
   if (sink) {
     return (*sink)(dwFreq, dwDuration);
@@ -133,8 +135,8 @@ void SetBeepSink(std::function<BOOL(DWORD freq, DWORD duration)> sink) {
   std::shared_ptr<const Sink> replacement =
       sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
   {
-    std::lock_guard lock(g_sink_mutex);
-    g_sink.swap(replacement);
+    platform::CriticalSectionGuard guard(g_csSink);
+    g_pSink.swap(replacement);
   }
   // The old sink is released here, outside the lock (a `Beep` still running it keeps its copy).
 }

@@ -14,7 +14,7 @@ PostedQueue::PostedQueue(QObject* context, std::size_t limit, Dispatch dispatch)
     : m_limit(limit), m_dispatch(std::move(dispatch)), m_context(context) {}
 
 BOOL PostedQueue::Post(Window* target, UINT message, WPARAM wParam, LPARAM lParam) {
-  const std::lock_guard lock(m_mutex);
+  const platform::CriticalSectionGuard queue(m_csQueue);
   if (m_context == nullptr || m_messages.size() >= m_limit) {
     return FALSE;
   }
@@ -36,7 +36,7 @@ void PostedQueue::ScheduleLocked() {
 void PostedQueue::DeliverOne() {
   Message next{};
   {
-    const std::lock_guard lock(m_mutex);
+    const platform::CriticalSectionGuard queue(m_csQueue);
     if (m_context == nullptr || m_messages.empty()) {
       m_deliveryScheduled = false;
       return;
@@ -47,7 +47,7 @@ void PostedQueue::DeliverOne() {
   m_dispatch(next.target, next.message, next.wParam, next.lParam);
   // The next delivery is scheduled only now, behind whatever the handler let arrive, so that
   // handlers never nest and waiting input always comes first.
-  const std::lock_guard lock(m_mutex);
+  const platform::CriticalSectionGuard queue(m_csQueue);
   if (m_context != nullptr && !m_messages.empty()) {
     ScheduleLocked();
   } else {
@@ -56,13 +56,13 @@ void PostedQueue::DeliverOne() {
 }
 
 void PostedQueue::Close() {
-  const std::lock_guard lock(m_mutex);
+  const platform::CriticalSectionGuard queue(m_csQueue);
   m_context = nullptr;
   m_messages.clear();
 }
 
 std::size_t PostedQueue::Size() const {
-  const std::lock_guard lock(m_mutex);
+  const platform::CriticalSectionGuard queue(m_csQueue);
   return m_messages.size();
 }
 

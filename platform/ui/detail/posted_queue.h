@@ -11,8 +11,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
+#include "platform/kernel/critical_section.h"
 #include "platform/kernel/window_message.h"
 
 class QObject;
@@ -46,15 +46,15 @@ class PostedQueue : public std::enable_shared_from_this<PostedQueue> {
     LPARAM lParam;
   };
   PostedQueue(QObject* context, std::size_t limit, Dispatch dispatch);
-  void ScheduleLocked();  // needs m_mutex
-  void DeliverOne();      // UI thread
+  void ScheduleLocked() WAKEMINDER_REQUIRES(m_csQueue);
+  void DeliverOne();  // UI thread
 
   const std::size_t m_limit;
   const Dispatch m_dispatch;
-  mutable std::mutex m_mutex;
-  QObject* m_context;                // guarded by m_mutex; nullptr once closed
-  std::deque<Message> m_messages;    // guarded by m_mutex
-  bool m_deliveryScheduled = false;  // guarded by m_mutex
+  mutable platform::CriticalSection m_csQueue;
+  QObject* m_context WAKEMINDER_GUARDED_BY(m_csQueue);  // nullptr once closed
+  std::deque<Message> m_messages WAKEMINDER_GUARDED_BY(m_csQueue);
+  bool m_deliveryScheduled WAKEMINDER_GUARDED_BY(m_csQueue) = false;
 };
 
 }  // namespace platform::ui::detail
