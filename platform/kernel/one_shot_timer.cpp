@@ -24,11 +24,10 @@ std::int64_t NanosecondsToNearestMillisecond(DWORD delay_ms) {
 
 }  // namespace
 
-BOOL StartOneShotTimer(DWORD delay_ms, Event& event) {
+void StartOneShotTimer(DWORD delay_ms, Event& event) {
   // The deadline is absolute on the steady clock, so a change of the wall clock cannot move it.
   event.SetAt(Event::Clock::now() +
               std::chrono::nanoseconds(NanosecondsToNearestMillisecond(delay_ms)));
-  return TRUE;
 }
 
 }  // namespace platform

@@ -22,9 +22,10 @@
 namespace platform {
 
 // Sets `event` once, `delay_ms` milliseconds from now within half a millisecond (a delay of 0
-// expires at once or at the current millisecond's end). Returns 1: the timer is pending. The event
-// must outlive the call only; destroying it drops the timer. Thread-safe.
-BOOL StartOneShotTimer(DWORD delay_ms, Event& event);
+// expires at once or at the current millisecond's end). Starting never fails: the timer is a
+// deadline the event holds. The event must outlive the call only; destroying it drops the timer.
+// Thread-safe.
+void StartOneShotTimer(DWORD delay_ms, Event& event);
 
 // Lets the calling thread's timed waits end within about a microsecond of their deadline instead
 // of the kernel's default slack of 50 µs, on Linux. For threads that wait on one-shot timers. On

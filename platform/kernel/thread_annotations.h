@@ -21,8 +21,6 @@
 #define WAKEMINDER_SCOPED_CAPABILITY WAKEMINDER_THREAD_ANNOTATION(scoped_lockable)
 // A field that may be read or written only while the given lock is held.
 #define WAKEMINDER_GUARDED_BY(x) WAKEMINDER_THREAD_ANNOTATION(guarded_by(x))
-// A pointer whose pointee may be used only while the given lock is held.
-#define WAKEMINDER_PT_GUARDED_BY(x) WAKEMINDER_THREAD_ANNOTATION(pt_guarded_by(x))
 // A function that takes the lock (or, on a capability's member, takes itself).
 #define WAKEMINDER_ACQUIRE(...) WAKEMINDER_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 // A function that releases the lock.
@@ -33,7 +31,5 @@
 #define WAKEMINDER_REQUIRES(...) WAKEMINDER_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 // A function whose callers must not hold the lock (it takes it itself).
 #define WAKEMINDER_EXCLUDES(...) WAKEMINDER_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
-// A function that returns a reference to the given lock.
-#define WAKEMINDER_RETURN_CAPABILITY(x) WAKEMINDER_THREAD_ANNOTATION(lock_returned(x))
 // Turns the analysis off for one function whose locking it cannot follow; say why beside it.
 #define WAKEMINDER_NO_THREAD_SAFETY_ANALYSIS WAKEMINDER_THREAD_ANNOTATION(no_thread_safety_analysis)

@@ -23,7 +23,7 @@ TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
   std::vector<std::shared_ptr<platform::Event>> events;
   for (DWORD delay : delays_ms) {
     events.push_back(std::make_shared<platform::Event>());
-    ASSERT_EQ(platform::StartOneShotTimer(delay, *events.back()), 1);
+    platform::StartOneShotTimer(delay, *events.back());
   }
   for (size_t i = 0; i < events.size(); ++i) {
     ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "delay " << delays_ms[i];
@@ -35,27 +35,27 @@ TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
 TEST(OneShotTimerTest, SetsTheEventOnlyOnce) {
   auto event = std::make_shared<platform::Event>();
   auto later = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(2, *event), 1);
+  platform::StartOneShotTimer(2, *event);
   ASSERT_TRUE(event->WaitFor(kGenerous));
   event->Reset();
-  ASSERT_EQ(platform::StartOneShotTimer(30, *later), 1);
+  platform::StartOneShotTimer(30, *later);
   ASSERT_TRUE(later->WaitFor(kGenerous));
   EXPECT_FALSE(event->IsSet());
 }
 
 TEST(OneShotTimerTest, AnEventReleasedWithItsTimerPendingIsNotTouched) {
   auto event = std::make_unique<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(5, *event), 1);
+  platform::StartOneShotTimer(5, *event);
   event.reset();
   // Later timers still work; the sanitizers would report any touch of the released event.
   auto later = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(20, *later), 1);
+  platform::StartOneShotTimer(20, *later);
   EXPECT_TRUE(later->WaitFor(kGenerous));
 }
 
 TEST(OneShotTimerTest, ResetDoesNotCancelAPendingTimer) {
   auto event = std::make_shared<platform::Event>();
-  ASSERT_EQ(platform::StartOneShotTimer(10, *event), 1);
+  platform::StartOneShotTimer(10, *event);
   event->Reset();
   EXPECT_TRUE(event->WaitFor(kGenerous));
 }
@@ -72,7 +72,7 @@ TEST(OneShotTimerTest, ATimerEndsAWaitForEitherThatBeganBeforeIt) {
     done.Set();
   });
   ASSERT_TRUE(started.WaitFor(kGenerous));
-  ASSERT_EQ(platform::StartOneShotTimer(5, *timer), 1);
+  platform::StartOneShotTimer(5, *timer);
   EXPECT_TRUE(done.WaitFor(kGenerous));
   waiter.join();
   EXPECT_EQ(which, 0);
@@ -84,7 +84,7 @@ TEST(OneShotTimerTest, AThousandTimersAtOnceAllExpire) {
   std::vector<std::shared_ptr<platform::Event>> events(1000);
   for (auto& event : events) {
     event = std::make_shared<platform::Event>();
-    ASSERT_EQ(platform::StartOneShotTimer(delay(random), *event), 1);
+    platform::StartOneShotTimer(delay(random), *event);
   }
   for (size_t i = 0; i < events.size(); ++i) {
     ASSERT_TRUE(events[i]->WaitFor(kGenerous)) << "timer " << i;
@@ -98,7 +98,8 @@ TEST(OneShotTimerTest, TimersStartedFromManyThreadsAllExpire) {
     threads.emplace_back([&expired] {
       auto event = std::make_shared<platform::Event>();
       for (int i = 0; i < 50; ++i) {
-        if (platform::StartOneShotTimer(1, *event) == 1 && event->WaitFor(kGenerous)) {
+        platform::StartOneShotTimer(1, *event);
+        if (event->WaitFor(kGenerous)) {
           ++expired;
         }
         event->Reset();
