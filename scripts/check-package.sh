@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Proves the installed package from a configured and built build directory:
-#   1. `cmake --install` into a temporary prefix; every public header compiles on its own;
+#   1. `cmake --install` into a temporary prefix; every installed header compiles on its own
+#      against that prefix under strict consumers: g++ with -Wall -Wextra -Wpedantic -Wconversion
+#      -Wshadow -Werror, and clang++-14 with -Weverything -Werror less the C++98-compatibility and
+#      padding warnings; each also with `min` and `max` defined as function-like macros after the
+#      standard headers, as a Windows program often has them;
 #   2. examples/console_alarm builds against that prefix (find_package) and runs to its end;
-#   3. a one-file program builds with `pkg-config --cflags --libs wakeminder` and runs;
+#   3. a one-file program builds with `pkg-config --cflags --libs wakeminder` and runs, built by
+#      g++ as an ordinary consumer and by both strict consumers with the macros; a file that
+#      includes every installed header compiles through pkg-config under both strict consumers;
 #   4. `cpack -G DEB` makes the .deb: it lists the program, its desktop entry and icons, the
 #      headers, the static libraries and the CMake package; its pkg-config file names /usr; apt
 #      resolves its dependencies; its program starts (offscreen) from the unpacked tree;
@@ -44,8 +50,11 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 headers=(
   include/wakeminder/engine/wakeminder.h
   include/wakeminder/engine/repeat_parms.h
+  include/wakeminder/platform/kernel/critical_section.h
+  include/wakeminder/platform/kernel/event_deadlines.h
   include/wakeminder/platform/kernel/local_time.h
   include/wakeminder/platform/kernel/sync.h
+  include/wakeminder/platform/kernel/thread_annotations.h
   include/wakeminder/platform/kernel/win_types.h
   include/wakeminder/platform/kernel/window_message.h
 )
@@ -74,17 +83,73 @@ done
 for file in "${library_files[@]}"; do
   [ -f "$libdir/$file" ] || fail "not installed: ${libdir#"$prefix"/}/$file"
 done
+# The *_native.h headers are the operating system's side of the kernel, for its own sources.
+native=$(find "$prefix/include" -name '*_native.h')
+[ -z "$native" ] || fail "installed, though only the kernel's own sources use them: $native"
 if [ $with_app -eq 1 ]; then
   for file in "${app_files[@]}"; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
   done
 fi
 
-for header in "$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h; do
+step "strict consumers: every installed header on its own"
+command -v clang++-14 >/dev/null || fail "clang++-14 is missing (Debian package clang-14)"
+strict_gcc=(g++ -std=c++20 -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror)
+strict_clang=(clang++-14 -std=c++20 -Weverything -Wno-c++98-compat -Wno-c++98-compat-pedantic
+  -Wno-padded -Werror)
+installed_headers=("$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h)
+
+# Writes to $1 what a consumer with min and max macros has before our headers: the standard
+# headers that the files $2... include, then the two macros.
+write_minmax_prelude() {
+  local prelude=$1
+  shift
+  {
+    echo '// The standard headers first, then min and max as function-like macros.'
+    grep -ho '^#include <[^>]*>' "$@" | sort -u
+    echo '#define min(a, b) (((a) < (b)) ? (a) : (b))'
+    echo '#define max(a, b) (((a) > (b)) ? (a) : (b))'
+  } >"$prelude"
+}
+
+# strict_builds <what> <source> <prelude> <output or -> <flags...>
+# Compiles <source> four ways at once: g++ and clang++-14 strict, each without and with <prelude>
+# included first; links each to <output>.<way> unless <output> is -, which only checks the syntax.
+# Fails with the diagnostics of the first way that fails.
+strict_builds() {
+  local what=$1 source=$2 prelude=$3 output=$4
+  shift 4
+  local ways=(gcc gcc-minmax clang clang-minmax) way pids=() i=0
+  for way in "${ways[@]}"; do
+    local command=()
+    case $way in
+      gcc*) command=("${strict_gcc[@]}") ;;
+      clang*) command=("${strict_clang[@]}") ;;
+    esac
+    [[ $way == *-minmax ]] && command+=(-include "$prelude")
+    if [ "$output" = - ]; then
+      command+=(-fsyntax-only "$source")
+    else
+      command+=("$source" -o "$output.$way")
+    fi
+    "${command[@]}" "$@" >"$work/strict.$way.log" 2>&1 &
+    pids+=($!)
+  done
+  for way in "${ways[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      cat "$work/strict.$way.log" >&2
+      fail "$what does not build under the strict consumer $way"
+    fi
+    i=$((i + 1))
+  done
+}
+
+write_minmax_prelude "$work/minmax_headers.h" "${installed_headers[@]}"
+for header in "${installed_headers[@]}"; do
   relative=${header#"$prefix"/include/wakeminder/}
-  echo "#include \"$relative\"" |
-    g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -fsyntax-only -I"$prefix/include/wakeminder" -x c++ - ||
-    fail "the installed header $relative does not compile on its own"
+  echo "#include \"$relative\"" >"$work/header_alone.cpp"
+  strict_builds "the installed header $relative on its own" "$work/header_alone.cpp" \
+    "$work/minmax_headers.h" - -I"$prefix/include/wakeminder"
 done
 
 step "build and run examples/console_alarm against the prefix"
@@ -130,10 +195,25 @@ int main() {
   return 0;
 }
 EOF
-# shellcheck disable=SC2046  # the flags are meant to split into words
+read -ra pc_flags <<<"$(pkg-config --cflags --libs wakeminder)"
 g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/pc_consumer.cpp" -o "$work/pc_consumer" \
-  $(pkg-config --cflags --libs wakeminder) || fail "building with pkg-config --cflags --libs wakeminder"
+  "${pc_flags[@]}" || fail "building with pkg-config --cflags --libs wakeminder"
 timeout 30 "$work/pc_consumer" || fail "the pkg-config consumer exited with status $?"
+
+step "strict consumers through pkg-config"
+write_minmax_prelude "$work/minmax_consumer.h" "${installed_headers[@]}" "$work/pc_consumer.cpp"
+strict_builds "the pkg-config consumer" "$work/pc_consumer.cpp" "$work/minmax_consumer.h" \
+  "$work/pc_consumer" "${pc_flags[@]}"
+for way in gcc gcc-minmax clang clang-minmax; do
+  timeout 30 "$work/pc_consumer.$way" >/dev/null ||
+    fail "the pkg-config consumer built by the strict consumer $way exited with status $?"
+done
+for header in "${installed_headers[@]}"; do
+  echo "#include \"${header#"$prefix"/include/wakeminder/}\""
+done >"$work/every_header.cpp"
+read -ra pc_cflags <<<"$(pkg-config --cflags wakeminder)"
+strict_builds "a file including every installed header" "$work/every_header.cpp" \
+  "$work/minmax_headers.h" - "${pc_cflags[@]}"
 
 step "cpack -G DEB"
 rm -rf "$build/package"

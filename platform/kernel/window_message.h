@@ -12,8 +12,15 @@
 
 #include "platform/kernel/win_types.h"
 
-struct HWND__;
+#if defined(_WIN32)
+struct HWND__;  // the platform's own handle type, as <windows.h> declares it
 using HWND = HWND__*;
+#else
+namespace platform {
+struct WindowHandle;  // never defined: a handle only names a registered window
+}  // namespace platform
+using HWND = platform::WindowHandle*;
+#endif
 using UINT = std::uint32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
