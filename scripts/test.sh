@@ -5,7 +5,7 @@
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (the dialog's tests on
 #      Qt's offscreen platform included);
 #   3. the engine, kernel and sound tests under ThreadSanitizer;
-#   4. the engine and kernel (tests included) built with clang's -Wthread-safety as errors;
+#   4. the engine, kernel and sound (tests included) built with clang's -Wthread-safety as errors;
 #   5. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once;
 #   6. the kernel and engine cross-built for Windows and tested under wine64 (test-windows.sh).
 # WAKEMINDER_SOAK_SECONDS=<n> makes the stress test soak for n seconds in each build.
