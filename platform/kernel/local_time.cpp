@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr std::uint64_t kTicksPerMinute = 60 * platform::kTicksPerSecond;
-constexpr std::uint64_t kTicksPerHour = 60 * kTicksPerMinute;
-
 using platform::kEndTicks;
+using platform::kTicksPerHour;
+using platform::kTicksPerMinute;
 static_assert(kEndTicks ==
               static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay);
 
@@ -38,31 +37,51 @@ FILETIME CurrentClock() {
   return platform::SystemLocalClock();
 }
 
-// The offset of local time from UTC at a second of system time (seconds since 1601 UTC). It
-// changes only on whole seconds, so asking the system once per second serves every thread
-// exactly, and the zone is looked at again each second. The second and its offset share one
-// atomic word, (second << 20) | (offset + 2^19), so that the many alarm workers that wake in the
-// same second read it without a lock instead of queueing on the system's time-zone lock.
-std::int64_t UtcOffsetAt(std::int64_t second) {
+// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC). It changes
+// only on whole seconds, so asking the system once per second serves every thread exactly, and the
+// zone is looked at again each second. That look costs the reader who makes it (tzset checks
+// /etc/localtime each time), so it is never the first reader of a second: a refresh works out this
+// second's offset and the next one's, and the refresh for a new second waits until its second
+// half. An alarm due on a whole second (every alarm the dialog sets) thus finds its offset ready,
+// and a change of zone still shows within about a second.
+//
+// One atomic word holds the refreshed second, two flags and the offset, so that the many alarm
+// workers that wake in the same second read it without a lock instead of queueing on the system's
+// time-zone lock: (second << 22) | (late << 21) | (ahead << 20) | (offset + 2^19), where `late`
+// says the refresh ran in the second half of its second and `ahead` that the offset holds for the
+// next second too (it does not across a change such as the start of daylight saving).
+std::int64_t UtcOffsetAt(std::uint64_t utc) {
   constexpr int kOffsetBits = 20;
+  constexpr std::uint64_t kAhead = std::uint64_t{1} << kOffsetBits;
+  constexpr std::uint64_t kLate = std::uint64_t{1} << (kOffsetBits + 1);
+  constexpr int kSecondShift = kOffsetBits + 2;
   constexpr std::int64_t kOffsetBias = std::int64_t{1} << (kOffsetBits - 1);  // ±145 hours
-  constexpr std::int64_t kLastCachedSecond = (std::int64_t{1} << (63 - kOffsetBits)) - 1;
+  // 2^41 - 1 seconds after 1601, past the year 69'000: every second of the calendar.
+  constexpr std::int64_t kLastCachedSecond = (std::int64_t{1} << (63 - kSecondShift)) - 1;
+  constexpr std::uint64_t kHalfSecond = platform::kTicksPerSecond / 2;
   static std::atomic<std::uint64_t> cache{0};  // 0: nothing cached yet (second 0 is never asked)
 
+  const auto second = static_cast<std::int64_t>(utc / platform::kTicksPerSecond);
+  const bool late = utc % platform::kTicksPerSecond >= kHalfSecond;
   const bool cacheable = second > 0 && second <= kLastCachedSecond;
   if (cacheable) {
     const std::uint64_t entry = cache.load(std::memory_order_relaxed);
-    if (static_cast<std::int64_t>(entry >> kOffsetBits) == second) {
-      return static_cast<std::int64_t>(entry & ((1U << kOffsetBits) - 1)) - kOffsetBias;
+    const auto refreshed = static_cast<std::int64_t>(entry >> kSecondShift);
+    // This second's refresh has run, or is not due yet and the last one covers this second.
+    const bool fresh = second == refreshed && (!late || (entry & kLate) != 0);
+    const bool covered = second == refreshed + 1 && !late && (entry & kAhead) != 0;
+    if (fresh || covered) {
+      return static_cast<std::int64_t>(entry & (kAhead - 1)) - kOffsetBias;
     }
   }
-  const std::int64_t offset = platform::native::UtcOffsetAt(second);
-  if (cacheable && offset > -kOffsetBias && offset < kOffsetBias) {
-    cache.store((static_cast<std::uint64_t>(second) << kOffsetBits) |
-                    static_cast<std::uint64_t>(offset + kOffsetBias),
+  const platform::native::UtcOffsets offsets = platform::native::UtcOffsetsAt(second);
+  if (cacheable && offsets.at > -kOffsetBias && offsets.at < kOffsetBias) {
+    cache.store((static_cast<std::uint64_t>(second) << kSecondShift) | (late ? kLate : 0) |
+                    (offsets.next == offsets.at ? kAhead : 0) |
+                    static_cast<std::uint64_t>(offsets.at + kOffsetBias),
                 std::memory_order_relaxed);
   }
-  return offset;
+  return offsets.at;
 }
 
 }  // namespace
@@ -144,7 +163,7 @@ void SetLocalClock(std::function<FILETIME()> clock) {
 FILETIME SystemLocalClock() {
   const std::uint64_t utc = native::UtcTicksNow();
   const auto second = static_cast<std::int64_t>(utc / kTicksPerSecond);
-  const std::int64_t local_second = second + UtcOffsetAt(second);
+  const std::int64_t local_second = second + UtcOffsetAt(utc);
   if (local_second < 0) {
     return FromTicks(0);
   }
