@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/local_clock_guard.h"
+#include "tests/support/case_name.h"
+#include "tests/support/local_clock_guard.h"
 
 namespace {
 
@@ -166,9 +167,7 @@ const ValidationCase kValidation[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, ValidationTest, testing::ValuesIn(kValidation),
-                         [](const testing::TestParamInfo<ValidationCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 struct StepCase {
   const char* name;
@@ -206,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Interval(std::numeric_limits<std::int32_t>::max(), 0, 0, 0, 0), kJune1,
                              kJune1},
                     StepCase{"ZeroIsImpossible", Interval(0, 0, 0, 0, 0), kJune1, kJune1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 class NextDayOfMonthTest : public testing::TestWithParam<StepCase> {};
 
@@ -240,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::numeric_limits<std::uint64_t>::max()},
         StepCase{"Day0IsImpossible", DayOfMonth(0), kJune1, kJune1},
         StepCase{"Day32IsImpossible", DayOfMonth(32), kJune1, kJune1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 struct WeekdayCase {
   const char* name;
@@ -268,9 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, NextWeekdayTest,
                                          WeekdayCase{"OnlyTuesday", "0010000", 6},
                                          WeekdayCase{"OnlySaturday", "0000001", 3},
                                          WeekdayCase{"NoneIsImpossible", "0000000", 0}),
-                         [](const testing::TestParamInfo<WeekdayCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 TEST(NextWeekday, PastTheCalendarIsImpossible) {
   FrozenClock clock(Ticks(2024, 6, 5, 12));
@@ -290,13 +287,11 @@ struct WeekdayStep {
 
 struct WeekdaySeriesCase {
   const char* name;
-  const char* flags;  // Sunday first
+  const char* flags;    // Sunday first
   std::uint64_t until;  // end date, 0 for none
   std::uint64_t first;  // the armed alarm time
   std::vector<WeekdayStep> steps;
 };
-
-void PrintTo(const WeekdaySeriesCase& c, std::ostream* os) { *os << c.name; }
 
 class WeekdaySeriesTest : public testing::TestWithParam<WeekdaySeriesCase> {};
 
@@ -383,9 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Ticks(2024, 6, 3, 8),
                           {{Ticks(2024, 6, 5, 10), TRUE, Ticks(2024, 6, 10, 8)},
                            {Ticks(2024, 6, 10, 8), FALSE, Ticks(2024, 6, 17, 8)}}}),
-    [](const testing::TestParamInfo<WeekdaySeriesCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing_support::CaseName{});
 
 // Runs the advances of one arming on a frozen clock.
 class AdvanceTest : public testing::Test {
@@ -488,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"WeekdayPastTheCalendar",
                  With(Weekdays("1000000"), [](auto& p) { p.bForever = 1; }),
                  std::numeric_limits<std::uint64_t>::max() - kDay}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(AdvanceTest, PastAlarmMovesOneStepPerAdvance) {
   REPEAT_PARMS p = With(DayOfMonth(31), [](auto& r) { r.nRepeatCount = 2; });
