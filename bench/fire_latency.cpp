@@ -139,9 +139,10 @@ bool FireOnce(CWakeminder& alarm, Slot& slot, DWORD index, std::int64_t target_n
 }
 
 void RunDue(int alarms, std::int64_t ahead_ms) {
-  std::printf("due: %d alarms, at least %lld ms ahead, whole seconds and random milliseconds in"
-              " turn\n",
-              alarms, static_cast<long long>(ahead_ms));
+  std::printf(
+      "due: %d alarms, at least %lld ms ahead, whole seconds and random milliseconds in"
+      " turn\n",
+      alarms, static_cast<long long>(ahead_ms));
   constexpr std::int64_t kNsPerSecond = 1'000 * kNsPerMs;
   const std::int64_t offset = LocalOffsetTicks();
   // The zone's offset is a whole number of seconds, so a whole second of the system clock is one
