@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
 #include "platform/kernel/mutex.h"
+#include "platform/kernel/utc_offset_cache.h"
 
 namespace {
 
@@ -37,50 +39,16 @@ FILETIME CurrentClock() {
   return platform::SystemLocalClock();
 }
 
-// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC). It changes
-// only on whole seconds, so asking the system once per second serves every thread exactly, and the
-// zone is looked at again each second. That look costs the reader who makes it (tzset checks
-// /etc/localtime each time), so it is never the first reader of a second: a refresh works out this
-// second's offset and the next one's, and the refresh for a new second waits until its second
-// half. An alarm due on a whole second (every alarm the dialog sets) thus finds its offset ready,
-// and a change of zone still shows within about a second.
-//
-// One atomic word holds the refreshed second, two flags and the offset, so that the many alarm
-// workers that wake in the same second read it without a lock instead of queueing on the system's
-// time-zone lock: (second << 22) | (late << 21) | (ahead << 20) | (offset + 2^19), where `late`
-// says the refresh ran in the second half of its second and `ahead` that the offset holds for the
-// next second too (it does not across a change such as the start of daylight saving).
+// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC), asked of the
+// system only when the cache says so.
 std::int64_t UtcOffsetAt(std::uint64_t utc) {
-  constexpr int kOffsetBits = 20;
-  constexpr std::uint64_t kAhead = std::uint64_t{1} << kOffsetBits;
-  constexpr std::uint64_t kLate = std::uint64_t{1} << (kOffsetBits + 1);
-  constexpr int kSecondShift = kOffsetBits + 2;
-  constexpr std::int64_t kOffsetBias = std::int64_t{1} << (kOffsetBits - 1);  // ±145 hours
-  // 2^41 - 1 seconds after 1601, past the year 69'000: every second of the calendar.
-  constexpr std::int64_t kLastCachedSecond = (std::int64_t{1} << (63 - kSecondShift)) - 1;
-  constexpr std::uint64_t kHalfSecond = platform::kTicksPerSecond / 2;
-  static std::atomic<std::uint64_t> cache{0};  // 0: nothing cached yet (second 0 is never asked)
-
-  const auto second = static_cast<std::int64_t>(utc / platform::kTicksPerSecond);
-  const bool late = utc % platform::kTicksPerSecond >= kHalfSecond;
-  const bool cacheable = second > 0 && second <= kLastCachedSecond;
-  if (cacheable) {
-    const std::uint64_t entry = cache.load(std::memory_order_relaxed);
-    const auto refreshed = static_cast<std::int64_t>(entry >> kSecondShift);
-    // This second's refresh has run, or is not due yet and the last one covers this second.
-    const bool fresh = second == refreshed && (!late || (entry & kLate) != 0);
-    const bool covered = second == refreshed + 1 && !late && (entry & kAhead) != 0;
-    if (fresh || covered) {
-      return static_cast<std::int64_t>(entry & (kAhead - 1)) - kOffsetBias;
-    }
+  static platform::UtcOffsetCache cache;
+  if (const std::optional<std::int64_t> offset = cache.Find(utc)) {
+    return *offset;
   }
-  const platform::native::UtcOffsets offsets = platform::native::UtcOffsetsAt(second);
-  if (cacheable && offsets.at > -kOffsetBias && offsets.at < kOffsetBias) {
-    cache.store((static_cast<std::uint64_t>(second) << kSecondShift) | (late ? kLate : 0) |
-                    (offsets.next == offsets.at ? kAhead : 0) |
-                    static_cast<std::uint64_t>(offsets.at + kOffsetBias),
-                std::memory_order_relaxed);
-  }
+  const platform::native::UtcOffsets offsets =
+      platform::native::UtcOffsetsAt(static_cast<std::int64_t>(utc / platform::kTicksPerSecond));
+  cache.Keep(utc, offsets.at, offsets.next);
   return offsets.at;
 }
 
