@@ -1,12 +1,17 @@
 // How late CWakeminder fires, and what its waiting costs.
 //
-//   fire_latency [--mode all|single|scale|idle] [--alarms N] [--ahead-ms MS] [--idle-seconds S]
+//   fire_latency [--mode all|single|due|scale|idle] [--alarms N] [--ahead-ms MS]
+//                [--idle-seconds S]
 //
 // single: N alarms (default 200), each on a whole millisecond MS ahead (default 250) and armed at a
 //   random sub-millisecond phase; the system's own timer for an absolute moment (a timerfd on
 //   Linux, a high-resolution waitable timer on Windows) on the main thread waits for the same
 //   target at the same time. Prints lateness (real time at the callback minus the target)
 //   p50/p99/max in µs for both, their ratio, and the CPU time of the waits.
+// due: N alarms (default 200), taking turns between one due on a whole second of the local clock
+//   (as the dialog sets every alarm) and one due on a random millisecond of a second, each the
+//   first such moment at least MS ahead; lateness p50/p99/max in µs for each kind side by side,
+//   so that work the clock does once a second shows as the gap between the two.
 // scale: K = 1, 100, 1000 objects armed for the same instant: lateness across them and CPU seconds.
 // idle: K = 1, 100, 1000 objects armed a minute ahead: CPU cost per second over S seconds
 //   (default 10), as a share of one core.
@@ -117,6 +122,57 @@ void RunSingle(int alarms, std::int64_t ahead_ms) {
   g_slots = nullptr;
 }
 
+// Arms `alarm` for `target_ns`, waits for its firing and for the worker's end; the lateness is in
+// `slot`. False if the arming was refused.
+bool FireOnce(CWakeminder& alarm, Slot& slot, DWORD index, std::int64_t target_ns,
+              std::int64_t offset) {
+  slot.target_ns = target_ns;
+  slot.fired.Reset();
+  if (!alarm.Arm(LocalTicksOf(target_ns, offset), OnAlarm, index)) {
+    return false;
+  }
+  slot.fired.Wait();
+  while (alarm.IsArmed()) {
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void RunDue(int alarms, std::int64_t ahead_ms) {
+  std::printf(
+      "due: %d alarms, at least %lld ms ahead, whole seconds and random milliseconds in"
+      " turn\n",
+      alarms, static_cast<long long>(ahead_ms));
+  constexpr std::int64_t kNsPerSecond = 1'000 * kNsPerMs;
+  const std::int64_t offset = LocalOffsetTicks();
+  // The zone's offset is a whole number of seconds, so a whole second of the system clock is one
+  // of the local clock too.
+  std::mt19937 random(2);
+  std::uniform_int_distribution<std::int64_t> millisecond(1, 999);
+  std::vector<Slot> slots(1);
+  g_slots = &slots;
+  std::vector<double> whole;
+  std::vector<double> random_ms;
+  CWakeminder alarm;
+  for (int i = 0; i < alarms; ++i) {
+    const bool on_whole_second = i % 2 == 0;
+    const std::int64_t earliest = RealNowNs() + ahead_ms * kNsPerMs;
+    const std::int64_t into_second = on_whole_second ? 0 : millisecond(random) * kNsPerMs;
+    std::int64_t target = earliest / kNsPerSecond * kNsPerSecond + into_second;
+    if (target < earliest) {
+      target += kNsPerSecond;
+    }
+    if (!FireOnce(alarm, slots[0], 0, target, offset)) {
+      std::printf("arming failed\n");
+      return;
+    }
+    (on_whole_second ? whole : random_ms).push_back(slots[0].lateness_us);
+  }
+  PrintRow("whole second", Summarize(whole));
+  PrintRow("random ms", Summarize(random_ms));
+  g_slots = nullptr;
+}
+
 void RunScale() {
   std::printf("scale: K objects armed for the same instant, 1500 ms ahead\n");
   const std::int64_t offset = LocalOffsetTicks();
@@ -191,13 +247,16 @@ int main(int argc, char** argv) {
   }
   if ((argc - 1) % 2 != 0) {
     std::fprintf(stderr,
-                 "usage: %s [--mode all|single|scale|idle] [--alarms N] [--ahead-ms MS]"
+                 "usage: %s [--mode all|single|due|scale|idle] [--alarms N] [--ahead-ms MS]"
                  " [--idle-seconds S]\n",
                  argv[0]);
     return 2;
   }
   if (mode == "all" || mode == "single") {
     RunSingle(alarms, ahead_ms);
+  }
+  if (mode == "all" || mode == "due") {
+    RunDue(alarms, ahead_ms);
   }
   if (mode == "all" || mode == "scale") {
     RunScale();

@@ -40,7 +40,7 @@ install(FILES engine/repeat_parms.h engine/wakeminder.h
 )
 install(DIRECTORY platform/kernel/
   DESTINATION ${WAKEMINDER_INCLUDE_DIR}/platform/kernel
-  FILES_MATCHING PATTERN "*.h" PATTERN "*_native.h" EXCLUDE
+  FILES_MATCHING PATTERN "*.h" PATTERN "*_native.h" EXCLUDE PATTERN "utc_offset_cache.h" EXCLUDE
 )
 
 # The CMake package, relocatable: it finds its files relative to its own directory.

@@ -70,11 +70,16 @@ std::optional<std::uint64_t> StepDayOfMonth(const REPEAT_PARMS& parms, std::uint
   return std::nullopt;
 }
 
+// Counts from the alarm's own weekday, not today's: an alarm that fired late or was armed in the
+// past would otherwise land on a day that is not enabled. On time the two are the same day.
 std::optional<std::uint64_t> StepWeekday(const REPEAT_PARMS& parms, std::uint64_t alarm) {
-  SYSTEMTIME today;
-  GetLocalTime(&today);
+  const FILETIME ft = platform::FromTicks(alarm);
+  SYSTEMTIME day;
+  if (FileTimeToSystemTime(&ft, &day) == FALSE) {
+    return std::nullopt;  // beyond the calendar: no later day exists
+  }
   for (std::uint64_t n = 1; n <= 7; ++n) {
-    if (parms.bWeekDays[(today.wDayOfWeek + n) % 7] != 0) {
+    if (parms.bWeekDays[(day.wDayOfWeek + n) % 7] != 0) {
       return Later(alarm, n * platform::kTicksPerDay);
     }
   }

@@ -91,8 +91,13 @@ void AddInterval(const REPEAT_PARMS& parms, FILETIME& alarm);
 //   day 29 from 29 January 2023  -> 29 March 2023; from 29 January 2024 -> 29 February 2024
 void NextDayOfMonth(const REPEAT_PARMS& parms, FILETIME& alarm);
 
-// Adds to `alarm` the number of days (1 to 7) from today's weekday, by the local clock, to the
-// next enabled weekday after it; unchanged when no weekday is enabled or the sum would pass the
-// end of the calendar.
-//   today Wednesday, Monday and Friday enabled: +2 days; only Wednesday enabled: +7 days
+// Adds to `alarm` the number of days (1 to 7) from the alarm's own weekday to the next enabled
+// weekday after it, keeping the time of day; unchanged when no weekday is enabled or the sum
+// would pass the end of the calendar. The local clock is not read: an alarm that fired late (past
+// midnight, after a suspend, with the clock set forward) or was armed for a time already past
+// still moves to the next enabled day after its own, so a past-armed series walks through the
+// enabled days one by one and catches up. On time, the alarm lies on today and the step is the
+// next enabled weekday after today.
+//   alarm on a Wednesday, Monday and Friday enabled: +2 days; only Wednesday enabled: +7 days
+//   Mondays only, alarm Mon 3 June 08:00, stepped on Wed 5 June: -> Mon 10 June 08:00
 void NextWeekday(const REPEAT_PARMS& parms, FILETIME& alarm);

@@ -2,18 +2,19 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
 #include "platform/kernel/critical_section.h"
+#include "platform/kernel/utc_offset_cache.h"
 
 namespace {
 
-constexpr std::uint64_t kTicksPerMinute = 60 * platform::kTicksPerSecond;
-constexpr std::uint64_t kTicksPerHour = 60 * kTicksPerMinute;
-
 using platform::kEndTicks;
+using platform::kTicksPerHour;
+using platform::kTicksPerMinute;
 static_assert(kEndTicks ==
               static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay);
 
@@ -38,31 +39,17 @@ FILETIME CurrentClock() {
   return platform::SystemLocalClock();
 }
 
-// The offset of local time from UTC at a second of system time (seconds since 1601 UTC). It
-// changes only on whole seconds, so asking the system once per second serves every thread
-// exactly, and the zone is looked at again each second. The second and its offset share one
-// atomic word, (second << 20) | (offset + 2^19), so that the many alarm workers that wake in the
-// same second read it without a lock instead of queueing on the system's time-zone lock.
-std::int64_t UtcOffsetAt(std::int64_t second) {
-  constexpr int kOffsetBits = 20;
-  constexpr std::int64_t kOffsetBias = std::int64_t{1} << (kOffsetBits - 1);  // ±145 hours
-  constexpr std::int64_t kLastCachedSecond = (std::int64_t{1} << (63 - kOffsetBits)) - 1;
-  static std::atomic<std::uint64_t> cache{0};  // 0: nothing cached yet (second 0 is never asked)
-
-  const bool cacheable = second > 0 && second <= kLastCachedSecond;
-  if (cacheable) {
-    const std::uint64_t entry = cache.load(std::memory_order_relaxed);
-    if (static_cast<std::int64_t>(entry >> kOffsetBits) == second) {
-      return static_cast<std::int64_t>(entry & ((1U << kOffsetBits) - 1)) - kOffsetBias;
-    }
+// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC), asked of the
+// system only when the cache says so.
+std::int64_t UtcOffsetAt(std::uint64_t utc) {
+  static platform::UtcOffsetCache cache;
+  if (const std::optional<std::int64_t> offset = cache.Find(utc)) {
+    return *offset;
   }
-  const std::int64_t offset = platform::native::UtcOffsetAt(second);
-  if (cacheable && offset > -kOffsetBias && offset < kOffsetBias) {
-    cache.store((static_cast<std::uint64_t>(second) << kOffsetBits) |
-                    static_cast<std::uint64_t>(offset + kOffsetBias),
-                std::memory_order_relaxed);
-  }
-  return offset;
+  const platform::native::UtcOffsets offsets =
+      platform::native::UtcOffsetsAt(static_cast<std::int64_t>(utc / platform::kTicksPerSecond));
+  cache.Keep(utc, offsets.at, offsets.next);
+  return offsets.at;
 }
 
 }  // namespace
@@ -144,7 +131,7 @@ void SetLocalClock(std::function<FILETIME()> clock) {
 FILETIME SystemLocalClock() {
   const std::uint64_t utc = native::UtcTicksNow();
   const auto second = static_cast<std::int64_t>(utc / kTicksPerSecond);
-  const std::int64_t local_second = second + UtcOffsetAt(second);
+  const std::int64_t local_second = second + UtcOffsetAt(utc);
   if (local_second < 0) {
     return FromTicks(0);
   }

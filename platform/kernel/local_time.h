@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/kernel/ticks.h"  // kTicksPerMillisecond, kTicksPerSecond, kTicksPerDay, ...
 #include "platform/kernel/win_types.h"
 
 struct FILETIME {
@@ -64,9 +65,6 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 
 namespace platform {
 
-inline constexpr std::uint64_t kTicksPerMillisecond = 10'000;
-inline constexpr std::uint64_t kTicksPerSecond = 10'000'000;
-inline constexpr std::uint64_t kTicksPerDay = 864'000'000'000;
 // The first tick past the calendar's last millisecond, 30827-12-31 23:59:59.999: every tick time
 // that converts is below it (9'223'149'888'000'000'000, just under 2^63).
 inline constexpr std::uint64_t kEndTicks = 9'223'149'888'000'000'000;

@@ -4,6 +4,7 @@
 #include "platform/kernel/civil_calendar.h"
 #include "platform/kernel/local_clock_native.h"
 #include "platform/kernel/critical_section.h"
+#include "platform/kernel/ticks.h"
 
 namespace platform::native {
 namespace {
@@ -25,18 +26,21 @@ std::uint64_t UtcTicksNow() {
   if (seconds < 0) {
     return 0;
   }
-  return static_cast<std::uint64_t>(seconds) * 10'000'000 +
+  return static_cast<std::uint64_t>(seconds) * kTicksPerSecond +
          static_cast<std::uint64_t>(now.tv_nsec / 100);
 }
 
-std::int64_t UtcOffsetAt(std::int64_t second) {
+UtcOffsets UtcOffsetsAt(std::int64_t second) {
   // localtime_r reads the zone once per process; tzset looks again, and reloads /etc/localtime
   // when that file has been replaced (the zone changed under a running program).
-  const time_t unix_second = static_cast<time_t>(second - kUnixEpochSeconds);
-  tm local{};
+  const auto offset_at = [](std::int64_t s) {
+    const time_t unix_second = static_cast<time_t>(s - kUnixEpochSeconds);
+    tm local{};
+    return localtime_r(&unix_second, &local) != nullptr ? std::int64_t{local.tm_gmtoff} : 0;
+  };
   CriticalSectionGuard lock(g_zoneMutex);
   tzset();
-  return localtime_r(&unix_second, &local) != nullptr ? local.tm_gmtoff : 0;
+  return UtcOffsets{offset_at(second), offset_at(second + 1)};
 }
 
 }  // namespace platform::native

@@ -4,26 +4,17 @@
 #include <windows.h>
 
 #include "platform/kernel/local_clock_native.h"
+#include "platform/kernel/ticks.h"
 
 namespace platform::native {
 namespace {
-
-constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 
 std::uint64_t TicksOf(const FILETIME& ft) {
   return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
 }
 
-}  // namespace
-
-std::uint64_t UtcTicksNow() {
-  FILETIME now;
-  ::GetSystemTimePreciseAsFileTime(&now);
-  return TicksOf(now);
-}
-
-std::int64_t UtcOffsetAt(std::int64_t second) {
-  // The zone's rules for that instant, daylight saving included, as the system has them now.
+// The zone's rules for that instant, daylight saving included, as the system has them now.
+std::int64_t OffsetAt(std::int64_t second) {
   const std::uint64_t ticks = static_cast<std::uint64_t>(second) * kTicksPerSecond;
   const FILETIME utc_ft{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc;
@@ -36,6 +27,18 @@ std::int64_t UtcOffsetAt(std::int64_t second) {
   }
   return (static_cast<std::int64_t>(TicksOf(local_ft)) - static_cast<std::int64_t>(ticks)) /
          static_cast<std::int64_t>(kTicksPerSecond);
+}
+
+}  // namespace
+
+std::uint64_t UtcTicksNow() {
+  FILETIME now;
+  ::GetSystemTimePreciseAsFileTime(&now);
+  return TicksOf(now);
+}
+
+UtcOffsets UtcOffsetsAt(std::int64_t second) {
+  return UtcOffsets{OffsetAt(second), OffsetAt(second + 1)};
 }
 
 }  // namespace platform::native

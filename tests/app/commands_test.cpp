@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace {
@@ -92,10 +93,6 @@ struct UnwritableCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const UnwritableCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const UnwritableCase kUnwritableCases[] = {
     {"ReadOnlyFile",
      [] {
@@ -156,7 +153,7 @@ TEST_P(UnwritableLogTest, IsSkippedInSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest, ::testing::ValuesIn(kUnwritableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST(LogToFileTest, CutsTextAt1023Bytes) {
   app_test::ScratchDirectory scratch;

@@ -11,6 +11,7 @@
 #include "app/demo_app.h"
 #include "app/demo_template.h"
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/process_stats.h"
 #include "tests/support/wait_until.h"
@@ -131,10 +132,6 @@ struct RuleCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const RuleCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const RuleCase kRuleCases[] = {
     {"RepeatOff", IDC_REPEAT_OFF, 0, false, false, false, false},
     {"Interval", IDC_REPEAT_INTERVAL, 1, true, true, false, false},
@@ -221,7 +218,7 @@ TEST_P(RuleEnablingTest, ArmedDisablesEveryEditingControlButAbort) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleEnablingTest, ::testing::ValuesIn(kRuleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 class TemplateTest : public DemoDialogTest {};
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace {
@@ -44,10 +45,6 @@ struct CountCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const CountCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const CountCase kCountCases[] = {
     {"Zero", "0", 1}, {"One", "1", 1}, {"Empty", "", 1}, {"Seven", "7", 7}, {"Large", "999", 999}};
 
@@ -64,7 +61,7 @@ TEST_P(CountRuleTest, RepeatNTimesAppliesTheCountRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountRuleTest, ::testing::ValuesIn(kCountCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(EditingTest, NegativeCountPassesTheCountRuleUnchanged) {
   m_dlg.SetDlgItemText(IDC_COUNT, "-3");
@@ -195,10 +192,6 @@ struct SpinCase {
 };
 
 // Names the case in test listings and failure messages.
-void PrintTo(const SpinCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const SpinCase kSpinCases[] = {
     {"Count", IDC_REPEAT_INTERVAL, IDC_COUNT, 1, 999, &REPEAT_PARMS::nRepeatCount},
     {"Days", IDC_REPEAT_INTERVAL, IDC_DAYS, 0, 365, &REPEAT_PARMS::nDays},
@@ -242,7 +235,7 @@ TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UpDowns, SpinTest, ::testing::ValuesIn(kSpinCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(EditingTest, UpDownArrowsStepTheirBuddy) {
   QWidget* spin = Control(IDC_HOURS_SPIN);

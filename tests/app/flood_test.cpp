@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app_test_support.h"
-#include "support/process_stats.h"
+#include "tests/support/process_stats.h"
 
 namespace app_test {
 namespace {

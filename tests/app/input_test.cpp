@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/wait_until.h"
 
@@ -162,10 +163,6 @@ struct UpDownCase {
   int expected;  // shown by the buddy and held by the record
 };
 
-void PrintTo(const UpDownCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class UpDownClickTest : public InputTest, public ::testing::WithParamInterface<UpDownCase> {};
 
 // Each bound case clicks once more than the range allows, then back: a step past the bound would
@@ -219,7 +216,7 @@ TEST_P(UpDownClickTest, ArrowsStepTheBuddyAndTheRecordWithinTheRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryUpDown, UpDownClickTest, ::testing::ValuesIn(kUpDownCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   ClickAt(IDC_REPEAT_INTERVAL);
@@ -351,10 +348,6 @@ struct ReturnCase {
   const char* next;   // the alarm time after its catching up, to the millisecond
 };
 
-void PrintTo(const ReturnCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ReturnInAnEditTest : public InputTest, public ::testing::WithParamInterface<ReturnCase> {};
 
 // In each case the stored value would have moved the alarm to another time.
@@ -417,7 +410,7 @@ TEST_P(ReturnInAnEditTest, ArmsWithTheTypedValue) {
 
 INSTANTIATE_TEST_SUITE_P(IntervalDayOfMonthAndCountEdits, ReturnInAnEditTest,
                          ::testing::ValuesIn(kReturnCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST(InputModalTest, EscapeClosesTheDialog) {
   ScratchDirectory scratch;

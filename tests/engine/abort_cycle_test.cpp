@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "engine/wakeminder.h"
-#include "support/local_clock_guard.h"
-#include "support/process_stats.h"
-#include "support/wait_until.h"
+#include "tests/support/case_name.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -100,10 +101,6 @@ struct CycleCase {
   bool owner_aborts;  // the owner aborts the first object of a ring while the callbacks run
   int rounds;
 };
-void PrintTo(const CycleCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class AbortCycleTest : public testing::TestWithParam<CycleCase> {};
 
 TEST_P(AbortCycleTest, NoDeadlockAndTheOwnerDestroysEveryObject) {
@@ -166,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CycleCase{"TwoWhileTheOwnerAbortsOne", 2, true, true, 200},
                     CycleCase{"ThreeWhileTheOwnerAbortsOne", 3, true, true, 200},
                     CycleCase{"AChainOfFourWaitsAtEachStep", 4, false, false, 100}),
-    [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -14,9 +14,10 @@
 
 #include "engine/wakeminder.h"
 #include "seams/worker_hooks.h"
-#include "support/failing_new.h"
-#include "support/local_clock_guard.h"
-#include "support/wait_until.h"
+#include "tests/support/case_name.h"
+#include "tests/support/failing_new.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -43,10 +44,6 @@ struct ReceiverCase {
   const char* name;
   bool window;  // SetAlarm with a window receiver, else Arm with a callback
 };
-void PrintTo(const ReceiverCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class AllocationFailureTest : public testing::TestWithParam<ReceiverCase> {
  protected:
   void SetUp() override {
@@ -146,8 +143,6 @@ TEST_P(AllocationFailureTest, AFailureOnTheWorkerEndsItAndDisarms) {
 INSTANTIATE_TEST_SUITE_P(Receivers, AllocationFailureTest,
                          testing::Values(ReceiverCase{"Callback", false},
                                          ReceiverCase{"Window", true}),
-                         [](const testing::TestParamInfo<ReceiverCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 }  // namespace

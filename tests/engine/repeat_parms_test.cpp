@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <vector>
 
-#include "support/local_clock_guard.h"
+#include "tests/support/case_name.h"
+#include "tests/support/local_clock_guard.h"
 
 namespace {
 
@@ -164,9 +167,7 @@ const ValidationCase kValidation[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, ValidationTest, testing::ValuesIn(kValidation),
-                         [](const testing::TestParamInfo<ValidationCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 struct StepCase {
   const char* name;
@@ -204,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Interval(std::numeric_limits<std::int32_t>::max(), 0, 0, 0, 0), kJune1,
                              kJune1},
                     StepCase{"ZeroIsImpossible", Interval(0, 0, 0, 0, 0), kJune1, kJune1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 class NextDayOfMonthTest : public testing::TestWithParam<StepCase> {};
 
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::numeric_limits<std::uint64_t>::max()},
         StepCase{"Day0IsImpossible", DayOfMonth(0), kJune1, kJune1},
         StepCase{"Day32IsImpossible", DayOfMonth(32), kJune1, kJune1}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 struct WeekdayCase {
   const char* name;
@@ -248,13 +249,15 @@ struct WeekdayCase {
 
 class NextWeekdayTest : public testing::TestWithParam<WeekdayCase> {};
 
-// Today is Wednesday 5 June 2024; the alarm lies on a Saturday, to show that the days are counted
-// from today's weekday and not from the alarm's.
-TEST_P(NextWeekdayTest, CountsDaysFromTodaysWeekday) {
-  FrozenClock clock(Ticks(2024, 6, 5, 12));
-  FILETIME alarm = platform::FromTicks(kJune1);
+// The alarm lies on Wednesday 5 June 2024 and today is the Saturday after it, to show that the
+// days are counted from the alarm's weekday and not from today's.
+TEST_P(NextWeekdayTest, CountsDaysFromTheAlarmsWeekday) {
+  FrozenClock clock(Ticks(2024, 6, 8, 12));
+  const std::uint64_t wednesday = Ticks(2024, 6, 5, 8);
+  FILETIME alarm = platform::FromTicks(wednesday);
   NextWeekday(Weekdays(GetParam().flags), alarm);
-  EXPECT_EQ(platform::ToTicks(alarm), kJune1 + GetParam().days * kDay);
+  EXPECT_EQ(platform::ToTicks(alarm), wednesday + GetParam().days * kDay)
+      << Show(platform::ToTicks(alarm));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, NextWeekdayTest,
@@ -264,9 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, NextWeekdayTest,
                                          WeekdayCase{"OnlyTuesday", "0010000", 6},
                                          WeekdayCase{"OnlySaturday", "0000001", 3},
                                          WeekdayCase{"NoneIsImpossible", "0000000", 0}),
-                         [](const testing::TestParamInfo<WeekdayCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 TEST(NextWeekday, PastTheCalendarIsImpossible) {
   FrozenClock clock(Ticks(2024, 6, 5, 12));
@@ -274,6 +275,110 @@ TEST(NextWeekday, PastTheCalendarIsImpossible) {
   NextWeekday(Weekdays("0100010"), alarm);
   EXPECT_EQ(platform::ToTicks(alarm), kEndTicks - kDay);
 }
+
+// A weekday series whose alarms fire late or were armed for a time already past: each step runs
+// at `now` (the moment its alarm fired) and must land on an enabled weekday after the alarm it
+// follows, whatever weekday `now` is on.
+struct WeekdayStep {
+  std::uint64_t now;   // when the alarm fired and the step runs
+  BOOL rearm;          // AdvanceAlarm's result
+  std::uint64_t next;  // the alarm time after the step
+};
+
+struct WeekdaySeriesCase {
+  const char* name;
+  const char* flags;    // Sunday first
+  std::uint64_t until;  // end date, 0 for none
+  std::uint64_t first;  // the armed alarm time
+  std::vector<WeekdayStep> steps;
+};
+
+class WeekdaySeriesTest : public testing::TestWithParam<WeekdaySeriesCase> {};
+
+TEST_P(WeekdaySeriesTest, LandsOnEnabledDaysOnly) {
+  const WeekdaySeriesCase& c = GetParam();
+  FrozenClock clock(c.first);
+  REPEAT_PARMS p = With(Weekdays(c.flags), [&](auto& r) {
+    r.bForever = 1;
+    r.ftUntil = platform::FromTicks(c.until);
+  });
+  FILETIME alarm = platform::FromTicks(c.first);
+  for (size_t i = 0; i < c.steps.size(); ++i) {
+    const WeekdayStep& step = c.steps[i];
+    clock.Set(step.now);
+    const std::uint64_t from = platform::ToTicks(alarm);
+    EXPECT_EQ(AdvanceAlarm(p, alarm), step.rearm)
+        << "step " << i << " from " << Show(from) << " at " << Show(step.now);
+    EXPECT_EQ(platform::ToTicks(alarm), step.next)
+        << "step " << i << " from " << Show(from) << " at " << Show(step.now) << ": got "
+        << Show(platform::ToTicks(alarm)) << ", expected " << Show(step.next);
+  }
+}
+
+constexpr std::uint64_t kMs = platform::kTicksPerMillisecond;
+// 23:59:59.999 on a day of June 2024.
+std::uint64_t JuneLastMs(WORD day) {
+  return Ticks(2024, 6, day, 23, 59) + 59'999 * kMs;
+}
+
+// 3, 10, 17 June 2024 are Mondays; 5 and 12 Wednesdays; 7 and 14 Fridays; 8 a Saturday.
+INSTANTIATE_TEST_SUITE_P(
+    LateAndPastArmed, WeekdaySeriesTest,
+    testing::Values(
+        WeekdaySeriesCase{"OnTimeSameAsTodaysWeekday",
+                          "0101000",
+                          0,
+                          Ticks(2024, 6, 3, 8),
+                          {{Ticks(2024, 6, 3, 8), TRUE, Ticks(2024, 6, 5, 8)},
+                           {Ticks(2024, 6, 5, 8), TRUE, Ticks(2024, 6, 10, 8)}}},
+        // Armed on Wednesday 5 June 10:00 for Monday 3 June 08:00: fires at once, then Mondays.
+        WeekdaySeriesCase{"MondaysArmedTwoDaysPast",
+                          "0100000",
+                          0,
+                          Ticks(2024, 6, 3, 8),
+                          {{Ticks(2024, 6, 5, 10), TRUE, Ticks(2024, 6, 10, 8)},
+                           {Ticks(2024, 6, 10, 8), TRUE, Ticks(2024, 6, 17, 8)}}},
+        // Each alarm fires one millisecond late, on the next day.
+        WeekdaySeriesCase{"MondaysWednesdaysOneMsLateAcrossMidnight",
+                          "0101000",
+                          0,
+                          JuneLastMs(3),
+                          {{JuneLastMs(3) + kMs, TRUE, JuneLastMs(5)},
+                           {JuneLastMs(5) + kMs, TRUE, JuneLastMs(10)},
+                           {JuneLastMs(10) + kMs, TRUE, JuneLastMs(12)}}},
+        // Armed ten days past: the past alarms fire at once, one enabled day at a time, until the
+        // series has caught up with the clock.
+        WeekdaySeriesCase{"MondaysFridaysArmedTenDaysPastCatchUp",
+                          "0100010",
+                          0,
+                          Ticks(2024, 6, 3, 8),
+                          {{Ticks(2024, 6, 13, 12), TRUE, Ticks(2024, 6, 7, 8)},
+                           {Ticks(2024, 6, 13, 12), TRUE, Ticks(2024, 6, 10, 8)},
+                           {Ticks(2024, 6, 13, 12), TRUE, Ticks(2024, 6, 14, 8)},
+                           {Ticks(2024, 6, 14, 8), TRUE, Ticks(2024, 6, 17, 8)}}},
+        // A suspend holds the Friday 23:30 alarm until Saturday 01:30.
+        WeekdaySeriesCase{"FridaysSaturdaysLateAfterSuspend",
+                          "0000011",
+                          0,
+                          Ticks(2024, 6, 7, 23, 30),
+                          {{Ticks(2024, 6, 8, 1, 30), TRUE, Ticks(2024, 6, 8, 23, 30)},
+                           {Ticks(2024, 6, 8, 23, 30), TRUE, Ticks(2024, 6, 14, 23, 30)}}},
+        // The clock set three days forward just before the Wednesday alarm.
+        WeekdaySeriesCase{"WednesdaysClockSetForward",
+                          "0001000",
+                          0,
+                          Ticks(2024, 6, 5, 9),
+                          {{Ticks(2024, 6, 8, 9), TRUE, Ticks(2024, 6, 12, 9)},
+                           {Ticks(2024, 6, 12, 9), TRUE, Ticks(2024, 6, 19, 9)}}},
+        // A date-only end on Monday 10 June: the step compares its own moment with the end, so
+        // the last alarm is the one on that date.
+        WeekdaySeriesCase{"MondaysArmedPastUntilADate",
+                          "0100000",
+                          Ticks(2024, 6, 10),
+                          Ticks(2024, 6, 3, 8),
+                          {{Ticks(2024, 6, 5, 10), TRUE, Ticks(2024, 6, 10, 8)},
+                           {Ticks(2024, 6, 10, 8), FALSE, Ticks(2024, 6, 17, 8)}}}),
+    testing_support::CaseName{});
 
 // Runs the advances of one arming on a frozen clock.
 class AdvanceTest : public testing::Test {
@@ -376,7 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"WeekdayPastTheCalendar",
                  With(Weekdays("1000000"), [](auto& p) { p.bForever = 1; }),
                  std::numeric_limits<std::uint64_t>::max() - kDay}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(AdvanceTest, PastAlarmMovesOneStepPerAdvance) {
   REPEAT_PARMS p = With(DayOfMonth(31), [](auto& r) { r.nRepeatCount = 2; });
@@ -388,7 +493,7 @@ TEST_F(AdvanceTest, PastAlarmMovesOneStepPerAdvance) {
   EXPECT_EQ(p.nRepeatCount, 0);
 }
 
-TEST_F(AdvanceTest, WeekdayRuleFollowsTheClockOfTheStep) {
+TEST_F(AdvanceTest, WeekdayRuleOnTimeGoesToTheNextEnabledDay) {
   REPEAT_PARMS p = With(Weekdays("0100010"), [](auto& r) { r.bForever = 1; });
   m_clock.Set(Ticks(2024, 6, 5, 9));  // Wednesday: Friday is 2 days on
   FILETIME alarm = platform::FromTicks(Ticks(2024, 6, 5, 9));

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "engine/wakeminder.h"
-#include "support/local_clock_guard.h"
-#include "support/process_stats.h"
-#include "support/wait_until.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -167,8 +167,8 @@ void Churn(Subject& subject, unsigned seed, long rounds, Clock::time_point until
                            : alarm.SetAlarm(when, subject.hwnd, subject.User(generation));
     ASSERT_EQ(armed, 1) << "round " << round;
     if (must_end) {
-      WaitUntil([&] { return alarm.IsArmed() == 0; });
-      ASSERT_EQ(alarm.IsArmed(), 0) << "round " << round << ": the series did not end";
+      ASSERT_TRUE(WaitUntil([&] { return alarm.IsArmed() == 0; }))
+          << "round " << round << ": the series did not end";
       EXPECT_EQ(subject.of_live.load(), arming.expected) << "round " << round;
       EXPECT_EQ(alarm.Abort(), 0) << "round " << round;
       ++subject.ran_to_end;
@@ -315,8 +315,9 @@ void RunStress(int threads, long rounds, Clock::duration length) {
         << "memory grew from " << memory_after_warm_up << " kB to " << memory_at_end << " kB";
   }
 
-  WaitUntil([&] { return ThreadCount() == threads_before; });
-  EXPECT_EQ(ThreadCount(), threads_before) << "a worker thread was left behind";
+  EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == threads_before; }))
+      << "a worker thread was left behind: " << ThreadCount() << " threads, " << threads_before
+      << " before";
   EXPECT_EQ(DescriptorCount(), descriptors_before) << "a file descriptor was left open";
   for (Subject*& subject : g_subjects) {
     subject = nullptr;

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -17,9 +16,11 @@
 
 #include "seams/wakeminder_access.h"
 #include "seams/worker_hooks.h"
-#include "support/local_clock_guard.h"
-#include "support/process_stats.h"
-#include "support/wait_until.h"
+#include "tests/support/case_name.h"
+#include "tests/support/generous_bound.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -28,10 +29,10 @@ using Clock = std::chrono::steady_clock;
 using engine_test::WakeminderAccess;
 using platform::LocalNow;
 using testing_support::FrozenClock;
+using testing_support::kGenerous;
 using testing_support::LocalClockGuard;
 using testing_support::ShiftedClock;
 using testing_support::WaitUntil;
-constexpr auto kGenerous = 10s;
 constexpr std::int64_t kSecond = platform::kTicksPerSecond;
 constexpr std::int64_t kMinute = 60 * kSecond;
 constexpr std::uint64_t kStart = 133'595'643'090'000'000;  // 7 May 2024 14:05:09.000
@@ -74,20 +75,18 @@ class Recorder {
       m_alarms.push_back(alarm);
       action = m_onAlarm;
     }
-    m_changed.notify_all();
     if (action) {
       action(object);
     }
-  }
-  bool WaitForCount(size_t n) {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, kGenerous, [&] { return m_alarms.size() >= n; });
   }
   std::vector<Alarm> alarms() {
     std::lock_guard lock(m_mutex);
     return m_alarms;
   }
-  size_t count() { return alarms().size(); }
+  size_t count() {
+    std::lock_guard lock(m_mutex);
+    return m_alarms.size();
+  }
   // Runs on the worker thread inside each callback, after the alarm is recorded.
   void OnAlarm(std::function<void(CWakeminder*)> action) {
     std::lock_guard lock(m_mutex);
@@ -96,7 +95,6 @@ class Recorder {
 
  private:
   std::mutex m_mutex;
-  std::condition_variable m_changed;
   std::vector<Alarm> m_alarms;                  // guarded by m_mutex
   std::function<void(CWakeminder*)> m_onAlarm;  // guarded by m_mutex
 };
@@ -133,7 +131,6 @@ class NotifyWindow {
       : m_hwnd(platform::RegisterWindow([this](UINT message, WPARAM wParam, LPARAM lParam) {
           std::lock_guard lock(m_mutex);
           m_messages.push_back({message, wParam, lParam});
-          m_changed.notify_all();
           return BOOL{1};
         })) {}
   ~NotifyWindow() { platform::UnregisterWindow(m_hwnd); }
@@ -146,21 +143,26 @@ class NotifyWindow {
     LPARAM lParam;
   };
   HWND hwnd() const { return m_hwnd; }
-  bool WaitForCount(size_t n) {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, kGenerous, [&] { return m_messages.size() >= n; });
-  }
   std::vector<Message> messages() {
     std::lock_guard lock(m_mutex);
     return m_messages;
   }
+  size_t count() {
+    std::lock_guard lock(m_mutex);
+    return m_messages.size();
+  }
 
  private:
   std::mutex m_mutex;
-  std::condition_variable m_changed;
   std::vector<Message> m_messages;  // guarded by m_mutex
   HWND m_hwnd;
 };
+
+// Waits until `receiver` (a Recorder or a NotifyWindow) has at least `n` notifications.
+template <typename Receiver>
+bool WaitForCount(Receiver& receiver, size_t n) {
+  return WaitUntil([&] { return receiver.count() >= n; });
+}
 
 class WakeminderTest : public testing::Test {
  protected:
@@ -184,10 +186,6 @@ struct SingleCase {
   const char* name;
   REPEAT_PARMS repeat;
 };
-void PrintTo(const SingleCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class SingleAlarmTest : public WakeminderTest, public testing::WithParamInterface<SingleCase> {};
 
 TEST_P(SingleAlarmTest, APastAlarmFiresOnceAtOnceAndDisarms) {
@@ -196,7 +194,7 @@ TEST_P(SingleAlarmTest, APastAlarmFiresOnceAtOnceAndDisarms) {
   ASSERT_EQ(alarm.SetRepeat(GetParam().repeat), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - kMinute), Record, 42), 1);
   EXPECT_EQ(alarm.IsArmed(), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(m_recorder.count(), 1u);
   const Alarm fired = m_recorder.alarms()[0];
@@ -217,15 +215,13 @@ REPEAT_PARMS OffWithJunk() {
 INSTANTIATE_TEST_SUITE_P(Records, SingleAlarmTest,
                          testing::Values(SingleCase{"AllZeros", REPEAT_PARMS{}},
                                          SingleCase{"OffWithOtherFieldsSet", OffWithJunk()}),
-                         [](const testing::TestParamInfo<SingleCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing_support::CaseName{});
 
 TEST_F(WakeminderTest, AnAlarmAheadFiresWhenTheLocalTimeReachesIt) {
   CWakeminder alarm;
   const FILETIME target = Plus(LocalNow(), 30 * platform::kTicksPerMillisecond);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
   EXPECT_TRUE(WaitDisarmed(alarm));
@@ -260,10 +256,6 @@ struct SeriesCase {
   std::int64_t final_offset;  // GetAlarmTime minus the first alarm time
   bool ends;
 };
-void PrintTo(const SeriesCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class PastSeriesTest : public WakeminderTest, public testing::WithParamInterface<SeriesCase> {};
 
 TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
@@ -273,7 +265,7 @@ TEST_P(PastSeriesTest, PastAlarmTimesFireOneAfterTheOther) {
   ASSERT_EQ(alarm.SetRepeat(Interval(1, c.count, c.forever)), 1);
   const FILETIME first = At(kStart + static_cast<std::uint64_t>(c.first_offset));
   ASSERT_EQ(alarm.Arm(first, Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(c.firings));
+  ASSERT_TRUE(WaitForCount(m_recorder, c.firings));
   const FILETIME final_time = Plus(first, c.final_offset);
   if (c.ends) {
     ASSERT_TRUE(WaitDisarmed(alarm));
@@ -294,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"CountEndsTheSeries", 3, 0, -10 * kMinute, 4, 3 * kMinute, true},
         SeriesCase{"ForeverFiresUntilTheAlarmIsAhead", 0, 1, -5 * kMinute - kMinute / 2, 6,
                    6 * kMinute, false}),
-    [](const testing::TestParamInfo<SeriesCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(WakeminderTest, ArmingAnArmedObjectChangesNothing) {
   FrozenClock clock(kStart);
@@ -306,7 +298,7 @@ TEST_F(WakeminderTest, ArmingAnArmedObjectChangesNothing) {
   EXPECT_EQ(alarm.SetAlarm(At(kStart - kMinute), window.hwnd(), 3), 0);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(m_recorder.alarms()[0].user, 1u);
   EXPECT_TRUE(window.messages().empty());
@@ -371,7 +363,7 @@ TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 0, 1)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 60 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(aborted.load(), 1);
   EXPECT_EQ(m_recorder.count(), 1u);
@@ -379,7 +371,7 @@ TEST_F(WakeminderTest, AbortFromTheCallbackEndsTheAlarmWhenTheCallbackReturns) {
   // A new arming joins the ended worker and runs normally.
   m_recorder.OnAlarm(nullptr);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(2));
+  ASSERT_TRUE(WaitForCount(m_recorder, 2));
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
 
@@ -389,13 +381,13 @@ TEST_F(WakeminderTest, ACallbackThatThrowsAnythingEndsTheAlarmAndDisarms) {
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 0, 1)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 60 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(m_recorder.count(), 1u) << "the series ends at the throw";
   EXPECT_TRUE(IsZero(WakeminderAccess::Repeat(alarm)));
   m_recorder.OnAlarm(nullptr);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(2));
+  ASSERT_TRUE(WaitForCount(m_recorder, 2));
   EXPECT_TRUE(WaitDisarmed(alarm));
 }
 
@@ -407,7 +399,7 @@ TEST_F(WakeminderTest, TheCallbackMayCallTheObjectWhileTheOwnerAborts) {
   m_recorder.OnAlarm([&](CWakeminder* object) {
     in_callback.Set();
     // Called once the owner's Abort holds the control lock and waits for this thread.
-    WaitUntil([&] { return WakeminderAccess::Stop(*object) == 1; });
+    EXPECT_TRUE(WaitUntil([&] { return WakeminderAccess::Stop(*object) == 1; }));
     aborted.store(object->Abort());
     repeat.store(object->SetRepeat(Interval(1, 1, 0)));
   });
@@ -438,8 +430,10 @@ TEST_F(WakeminderTest, ARecordInstalledWhileTheAlarmEndsIsTheOneKept) {
   ASSERT_TRUE(stopped.WaitFor(kGenerous));
   std::atomic<BOOL> installed{-1};
   std::thread owner([&] { installed.store(alarm.SetRepeat(Interval(5, 2, 0))); });
-  // Lets a SetRepeat that does not wait for the ending worker finish first.
-  WaitUntil([&] { return installed.load() != -1; }, 200ms);
+  // A SetRepeat that does not wait for the ending worker would finish here, before the worker
+  // clears its record.
+  EXPECT_FALSE(WaitUntil([&] { return installed.load() != -1; }, 200ms))
+      << "SetRepeat returned while the worker was still ending";
   release.Set();
   owner.join();
   ASSERT_TRUE(WaitDisarmed(alarm));
@@ -457,10 +451,6 @@ struct OtherObjectCase {
   BOOL (*call)(CWakeminder& other);
   BOOL expected;
 };
-void PrintTo(const OtherObjectCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class CallOnAnEndedObjectTest : public WakeminderTest,
                                 public testing::WithParamInterface<OtherObjectCase> {};
 
@@ -504,9 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ArmStartsANewWorker",
             [](CWakeminder& other) { return other.Arm(At(kStart + 60 * kMinute), nullptr, 0); },
             1}),
-    [](const testing::TestParamInfo<OtherObjectCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing_support::CaseName{});
 
 using testing_support::ThreadCount;
 
@@ -532,10 +520,6 @@ struct ReceiverCase {
   bool callback;
   const char* notified;  // "event", "window", "callback" or "none"
 };
-void PrintTo(const ReceiverCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ReceiverTest : public WakeminderTest, public testing::WithParamInterface<ReceiverCase> {};
 
 TEST_P(ReceiverTest, OnlyTheFirstReceiverSetIsNotified) {
@@ -565,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReceiverCase{"WindowOverCallback", false, true, true, "window"},
                     ReceiverCase{"CallbackAlone", false, false, true, "callback"},
                     ReceiverCase{"NoReceiverStillAdvancesAndEnds", false, false, false, "none"}),
-    [](const testing::TestParamInfo<ReceiverCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheEvent) {
   FrozenClock clock(kStart);
@@ -574,7 +558,7 @@ TEST_F(WakeminderTest, SetAlarmPostsNotifyWithTheObjectAndUserValueAndClearsTheE
   CWakeminder alarm;
   WakeminderAccess::SetReceivers(alarm, event, nullptr);
   ASSERT_EQ(alarm.SetAlarm(At(kStart), window.hwnd(), 0xDEADBEEF), 1);
-  ASSERT_TRUE(window.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(window, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   const auto messages = window.messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -604,8 +588,8 @@ TEST_F(WakeminderTest, TwoThreadsArmingAtOnceLeaveTheWinnersReceiverAlone) {
     clock.Set(kStart + kSecond / 2);
     ASSERT_TRUE(WaitDisarmed(alarm)) << "round " << round;
     by_callback ? ++callbacks : ++messages;
-    ASSERT_TRUE(m_recorder.WaitForCount(callbacks)) << "round " << round;
-    ASSERT_TRUE(window.WaitForCount(messages)) << "round " << round;
+    ASSERT_TRUE(WaitForCount(m_recorder, callbacks)) << "round " << round;
+    ASSERT_TRUE(WaitForCount(window, messages)) << "round " << round;
     ASSERT_EQ(m_recorder.count(), callbacks) << "round " << round;
     ASSERT_EQ(window.messages().size(), messages) << "round " << round;
   }
@@ -616,10 +600,10 @@ TEST_F(WakeminderTest, ArmWithACallbackAfterSetAlarmNotifiesTheCallbackNotTheWin
   NotifyWindow window;
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetAlarm(At(kStart), window.hwnd(), 0), 1);
-  ASSERT_TRUE(window.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(window, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 7), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(window.messages().size(), 1u);
 }
@@ -629,10 +613,10 @@ TEST_F(WakeminderTest, ArmingAgainAfterTheEndGivesOneAlarm) {
   CWakeminder alarm;
   ASSERT_EQ(alarm.SetRepeat(Interval(1, 2, 0)), 1);
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 0), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(3));
+  ASSERT_TRUE(WaitForCount(m_recorder, 3));
   ASSERT_TRUE(WaitDisarmed(alarm));
   ASSERT_EQ(alarm.Arm(At(kStart - 10 * kMinute), Record, 1), 1);
-  ASSERT_TRUE(m_recorder.WaitForCount(4));
+  ASSERT_TRUE(WaitForCount(m_recorder, 4));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(m_recorder.count(), 4u);
 }
@@ -643,7 +627,7 @@ TEST_F(WakeminderTest, AClockSetPastTheAlarmFiresAtTheNextPass) {
   const FILETIME target = Plus(LocalNow(), 60 * kMinute);
   ASSERT_EQ(alarm.Arm(target, Record, 0), 1);
   clock.Shift(60 * kMinute + platform::kTicksPerSecond);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   const FILETIME fired = m_recorder.alarms()[0].local;
   EXPECT_GE(CompareFileTime(&fired, &target), 0);
 }
@@ -659,7 +643,7 @@ TEST_F(WakeminderTest, AClockSetBackDelaysTheAlarm) {
   ASSERT_TRUE(clock.WaitForReads(reads + 20));
   EXPECT_EQ(m_recorder.count(), 0u);
   clock.Set(target);
-  EXPECT_TRUE(m_recorder.WaitForCount(1));
+  EXPECT_TRUE(WaitForCount(m_recorder, 1));
 }
 
 TEST_F(WakeminderTest, ARefusedRecordLeavesTheInstalledOneAlsoWhenArmed) {
@@ -692,7 +676,7 @@ TEST_F(WakeminderTest, SetRepeatUntilOnAnArmedAlarmEndsItAtTheNextFiring) {
   EXPECT_EQ(repeat.nMinutes, 1);
   EXPECT_NE(platform::ToTicks(repeat.ftUntil), 0u);
   clock.Set(kStart + kMinute);
-  ASSERT_TRUE(m_recorder.WaitForCount(1));
+  ASSERT_TRUE(WaitForCount(m_recorder, 1));
   ASSERT_TRUE(WaitDisarmed(alarm));
   EXPECT_EQ(m_recorder.count(), 1u);
   EXPECT_EQ(platform::ToTicks(alarm.GetAlarmTime()), platform::ToTicks(target));
@@ -715,7 +699,7 @@ TEST_F(WakeminderTest, AWorkerThatCannotStartLeavesTheObjectDisarmed) {
   EXPECT_EQ(alarm.IsArmed(), 0);
   EXPECT_EQ(alarm.Abort(), 0);
   ASSERT_EQ(alarm.Arm(At(kStart), Record, 0), 1);
-  EXPECT_TRUE(m_recorder.WaitForCount(1));
+  EXPECT_TRUE(WaitForCount(m_recorder, 1));
 }
 
 }  // namespace

@@ -13,9 +13,10 @@
 
 #include "engine/wakeminder.h"
 #include "seams/worker_hooks.h"
-#include "support/local_clock_guard.h"
-#include "support/process_stats.h"
-#include "support/wait_until.h"
+#include "tests/support/case_name.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/process_stats.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ struct FailureCase {
   bool through_window;      // SetAlarm with a window receiver, else Arm with a callback
   bool after_ended_worker;  // an earlier alarm ended by itself and its worker is still held
 };
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class WorkerStartFailureTest : public ::testing::TestWithParam<FailureCase> {
  protected:
@@ -91,6 +88,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SetAlarmOnAFreshObject", true, false},
                       FailureCase{"ArmAfterAWorkerEndedByItself", false, true},
                       FailureCase{"SetAlarmAfterAWorkerEndedByItself", true, true}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Feeds arbitrary repeat records, alarm times and clock readings through the validation, the
 // three rules and a few advances on a frozen clock. No step may crash, hang, wrap or move an
-// alarm backwards; a valid record must keep its end conditions exactly.
+// alarm backwards; a valid record must keep its end conditions exactly, and a weekday series
+// lands only on enabled days, whatever the clock reads.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     }
     Check(new_alarm > old_alarm && Convertible(new_alarm));
+    if (p.nRepeatType == REPEAT_WEEKDAY) {
+      // Whenever the step runs, it lands on an enabled weekday within a week of the last alarm.
+      const FILETIME ft = platform::FromTicks(new_alarm);
+      SYSTEMTIME st;
+      FileTimeToSystemTime(&ft, &st);
+      const std::uint64_t gap = new_alarm - old_alarm;
+      Check(p.bWeekDays[st.wDayOfWeek] == 1 && gap % platform::kTicksPerDay == 0 &&
+            gap <= 7 * platform::kTicksPerDay);
+    }
     if (has_until) {
       Check(Equal(p, before));
     } else if (before.bForever != 0) {

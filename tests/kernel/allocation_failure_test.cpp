@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "platform/kernel/sync.h"
-#include "support/failing_new.h"
-#include "support/wait_until.h"
+#include "tests/support/failing_new.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 

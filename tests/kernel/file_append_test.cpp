@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +22,11 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/temp_dir.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -163,21 +163,13 @@ TEST(AppendToFileTest, ReadOnlyFileGainsNothing) {
 // in this variable writes its records once the gate file appears, and exits before any test.
 constexpr char kChildLogVariable[] = "WAKEMINDER_APPEND_CHILD_LOG";
 
-bool WaitForFile(const fs::path& path) {
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(path)) {
-    if (std::chrono::steady_clock::now() > bound) {
-      return false;
-    }
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 const int kChildWriter = [] {
   if (const char* log = std::getenv(kChildLogVariable)) {
     const fs::path path = fs::u8path(log);
-    std::exit(WaitForFile(path.string() + ".go") ? AppendRecords(path, 'B') : 2);
+    const fs::path gate = path.string() + ".go";
+    std::exit(testing_support::WaitUntil([&] { return fs::exists(gate); })
+                  ? AppendRecords(path, 'B')
+                  : 2);
   }
   return 0;
 }();
@@ -359,10 +351,6 @@ struct TargetCase {
   BOOL result;
   std::string expected;
 };
-void PrintTo(const TargetCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class AppendTargetTest : public testing::TestWithParam<TargetCase> {};
 
 TEST_P(AppendTargetTest, OnlyARegularFileTakesTheRecord) {
@@ -410,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return dir / "created.log";
                    },
                    1, kLine}),
-    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(AppendToFileTest, AFifoWithAReaderGetsNothingFromIt) {
   TempDir dir("file_append_");

@@ -22,8 +22,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/local_clock_guard.h"
-#include "support/temp_dir.h"
+#include "platform/kernel/civil_calendar.h"
+#include "tests/support/case_name.h"
+#include "tests/support/generous_bound.h"
+#include "tests/support/local_clock_guard.h"
+#include "tests/support/naive_calendar.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -80,14 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         KnownDate{"Proleptic1752", {1752, 9, 4, 14, 0, 0, 0, 0}, 47'872'512'000'000'000},
         KnownDate{"Year9999", {9999, 12, 5, 31, 23, 59, 59, 999}, 2'650'467'743'999'990'000},
         KnownDate{"LastMillisecond", {30827, 12, 5, 31, 23, 59, 59, 999}, kEndTicks - 10'000}),
-    [](const testing::TestParamInfo<KnownDate>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
-// Walks every day of the whole range with a naive day counter and checks both conversions
+// Walks every day of the whole range with the naive day counter and checks both conversions
 // against it, weekday included.
 TEST(CalendarWalk, EveryDayOfTheRangeMatchesANaiveCounter) {
-  constexpr WORD kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  SYSTEMTIME day{1601, 1, 1, 1, 0, 0, 0, 0};
+  testing_support::NaiveDay naive;
+  while (naive.year < platform::kFirstYear) {
+    naive.Next();
+  }
   for (std::uint64_t n = 0;; ++n) {
+    SYSTEMTIME day{};
+    day.wYear = static_cast<WORD>(naive.year);
+    day.wMonth = static_cast<WORD>(naive.month);
+    day.wDayOfWeek = static_cast<WORD>(naive.weekday);
+    day.wDay = static_cast<WORD>(naive.day);
     const FILETIME expected = platform::FromTicks(n * platform::kTicksPerDay);
     FILETIME ft{};
     ASSERT_EQ(SystemTimeToFileTime(&day, &ft), TRUE) << Show(day);
@@ -95,20 +107,10 @@ TEST(CalendarWalk, EveryDayOfTheRangeMatchesANaiveCounter) {
     SYSTEMTIME back{};
     ASSERT_EQ(FileTimeToSystemTime(&expected, &back), TRUE) << n;
     ASSERT_TRUE(Same(back, day)) << Show(back) << " expected " << Show(day);
-
-    if (day.wYear == 30827 && day.wMonth == 12 && day.wDay == 31) {
+    if (naive.Is(platform::kLastYear, 12, 31)) {
       break;
     }
-    const bool leap = day.wYear % 4 == 0 && (day.wYear % 100 != 0 || day.wYear % 400 == 0);
-    const WORD length = day.wMonth == 2 && leap ? 29 : kLengths[day.wMonth - 1];
-    day.wDayOfWeek = (day.wDayOfWeek + 1) % 7;
-    if (++day.wDay > length) {
-      day.wDay = 1;
-      if (++day.wMonth > 12) {
-        day.wMonth = 1;
-        ++day.wYear;
-      }
-    }
+    naive.Next();
   }
 }
 
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRecord{"Year30828", {30828, 1, 0, 1, 0, 0, 0, 0}},
                     BadRecord{"AllOnes",
                               {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}}),
-    [](const testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(FileTimeToSystemTime, RefusesTicksPastTheEndOf30827) {
   constexpr std::uint64_t kBeyond[] = {kEndTicks, kEndTicks + 1, std::uint64_t{1} << 63,
@@ -357,13 +359,10 @@ int ZoneChild(const std::filesystem::path& dir) {
     return kZoneNoMount;
   }
   const auto start = std::chrono::steady_clock::now();
-  const auto bound = start + std::chrono::seconds(10);
-  while (KernelUtcOffset() != 9 * 3600) {
-    if (std::chrono::steady_clock::now() > bound) {
-      std::fprintf(stderr, "offset still %ld s 10 s after the zone changed\n", KernelUtcOffset());
-      return kZoneNotFollowed;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!testing_support::WaitUntil([] { return KernelUtcOffset() == 9 * 3600; })) {
+    std::fprintf(stderr, "offset still %ld s %lld s after the zone changed\n", KernelUtcOffset(),
+                 static_cast<long long>(testing_support::kGenerous.count()));
+    return kZoneNotFollowed;
   }
   std::fprintf(stderr, "the new zone showed after %lld ms\n",
                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(

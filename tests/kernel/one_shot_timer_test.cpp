@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/generous_bound.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-constexpr auto kGenerous = 10s;
+using testing_support::kGenerous;
 // The timer may expire up to half a millisecond before the request, on a whole millisecond.
 constexpr auto kEarliest = -500us;
 

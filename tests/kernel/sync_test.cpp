@@ -9,10 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/case_name.h"
+#include "tests/support/generous_bound.h"
+
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kGenerous = 10s;
+using testing_support::kGenerous;
 
 TEST(CriticalSectionTest, GuardHoldsTheLockForItsScopeOnly) {
   platform::CriticalSection section;
@@ -78,10 +81,6 @@ struct SetCase {
   const char* name;
   void (*set)(platform::Event&);
 };
-void PrintTo(const SetCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class SetReleasesTest : public testing::TestWithParam<SetCase> {};
 
 TEST_P(SetReleasesTest, SetReleasesEveryWaiter) {
@@ -124,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](platform::Event& e) {
                               e.SetAt(platform::Event::Clock::now() + 20ms);
                             }}),
-    [](const testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(EventTest, EachPendingDeadlineSetsTheEventOnce) {
   platform::Event event;
@@ -146,10 +145,6 @@ struct EitherCase {
   bool set_first_later;  // otherwise the second is set later, from another thread
   int expected;
 };
-void PrintTo(const EitherCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class WaitForEitherTest : public testing::TestWithParam<EitherCase> {};
 
 TEST_P(WaitForEitherTest, TellsWhichEventEndedTheWait) {
@@ -184,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EitherCase{"BothAlreadySetGivesFirst", true, true, false, 0},
                     EitherCase{"FirstSetWhileWaiting", false, false, true, 0},
                     EitherCase{"SecondSetWhileWaiting", false, false, false, 1}),
-    [](const testing::TestParamInfo<EitherCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(WaitForEitherTest, ManyRoundsOfSetAndResetNeverHang) {
   platform::Event timer;

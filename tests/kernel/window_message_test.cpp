@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "platform/kernel/sync.h"
+#include "tests/support/generous_bound.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kGenerous = 10s;
+using testing_support::kGenerous;
 
 struct Posted {
   UINT message;
@@ -117,9 +119,8 @@ TEST(WindowMessageTest, NoDeliveryRunsAfterUnregisterReturns) {
         }
       });
     }
-    while (delivered.load() < 10) {
-      std::this_thread::yield();
-    }
+    EXPECT_TRUE(testing_support::WaitUntil([&] { return delivered.load() >= 10; }))
+        << "round " << round;
     platform::UnregisterWindow(hwnd);
     closed.store(true);
     stop.store(true);

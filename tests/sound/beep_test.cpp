@@ -23,7 +23,8 @@
 // case's first ALSA call: the device is a real ALSA plugin chain, only its end is a file or
 // nothing. ctest runs each case in a process of its own.
 
-#include "support/temp_dir.h"
+#include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -155,10 +156,6 @@ struct ToneCase {
   int crossings;       // expected within 5 %
 };
 
-void PrintTo(const ToneCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class BeepCaptureTest : public ::testing::TestWithParam<ToneCase> {};
 
 TEST_P(BeepCaptureTest, PlaysTheToneAsAsked) {
@@ -189,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         // At or above half the sample rate the tone would alias: refused, nothing played.
         ToneCase{"NyquistRefused", 24000, 100, 0, 0, 0},
         ToneCase{"ZeroFrequencyRefused", 0, 100, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<ToneCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 // --- Without a usable device: refused at once, in silence.
 
@@ -197,10 +194,6 @@ struct NoDeviceCase {
   const char* name;
   const char* device;
 };
-
-void PrintTo(const NoDeviceCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class BeepWithoutDeviceTest : public ::testing::TestWithParam<NoDeviceCase> {};
 
@@ -229,9 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "type multi\nslaves.a { pcm { type null } channels 2 }\n"
                           "bindings.0 { slave a channel 0 }\nbindings.1 { slave a channel 1 }"},
                       NoDeviceCase{"UnknownPluginType", "type wakeminder_no_such_plugin"}),
-    [](const ::testing::TestParamInfo<NoDeviceCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing_support::CaseName{});
 
 // --- The replaceable sink.
 

@@ -5,7 +5,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
-#include "support/process_stats.h"
+#include "tests/support/process_stats.h"
 
 namespace testing_support {
 

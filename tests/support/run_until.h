@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/generous_bound.h"
+
 namespace testing_support {
 
 namespace run_until_detail {
@@ -45,7 +47,7 @@ class QuitWhenDone : public QObject {
 // `done` is checked first, then between any two events and every 5 ms (for a condition another
 // thread makes true), so the wait ends within one event of the condition.
 inline bool RunUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                     std::chrono::milliseconds timeout = kGenerous) {
   if (done()) {
     return true;
   }
@@ -62,7 +64,7 @@ inline bool RunUntil(const std::function<bool()>& done,
 }
 
 // Lets the event loop turn `turns` times, counted by a call that queues itself again each turn,
-// so that whatever was posted before has been handled. False if that took over ten seconds.
+// so that whatever was posted before has been handled. False if that took longer than kGenerous.
 inline bool LetTheLoopTurn(int turns) {
   // Shared, so that turns still queued after a time-out find their state gone and stop.
   auto left = std::make_shared<int>(turns);

@@ -11,12 +11,16 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/generous_bound.h"
+
 namespace testing_support {
 
 // Polls `done()` about every 100 µs until it returns true or `bound` has passed; returns whether
 // it held (tested once more at the bound, so a condition that comes just then still counts).
+// A wait that must not end (the condition a fault would bring) passes a short bound and expects
+// false: EXPECT_FALSE(WaitUntil([&] { return returned.load(); }, 200ms)).
 template <typename Predicate>
-bool WaitUntil(Predicate done, std::chrono::nanoseconds bound = std::chrono::seconds(10)) {
+bool WaitUntil(Predicate done, std::chrono::nanoseconds bound = kGenerous) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) {

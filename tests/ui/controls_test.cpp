@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "support/local_clock_guard.h"
 #include "test_dialog.h"
+#include "tests/support/local_clock_guard.h"
 #include "tests/support/run_until.h"
 
 namespace ui_test {
