@@ -14,6 +14,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/qt_text.h"
 #include "platform/ui/detail/widgets.h"
 
@@ -608,7 +609,7 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }  // namespace
 
 void NotifyValueChanged(QWidget* widget) {
-  if (widget == nullptr || !QAccessible::isActive()) {
+  if (widget == nullptr) {
     return;
   }
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
@@ -616,8 +617,25 @@ void NotifyValueChanged(QWidget* widget) {
   if (value == nullptr) {
     return;
   }
-  QAccessibleValueChangeEvent event(widget, value->currentValue());
+  const QVariant current = value->currentValue();
+  if (AnnouncementHook()) {
+    AnnouncementHook()(QAccessible::ValueChanged, widget, current.toDouble());
+  }
+  QAccessibleValueChangeEvent event(widget, current);
   QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceStatus(QWidget* widget) {
+  for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
+    if (type == QAccessible::ObjectShow && !widget->isVisible()) {
+      continue;
+    }
+    if (AnnouncementHook()) {
+      AnnouncementHook()(type, widget, 0);
+    }
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void InstallAccessibleFactory() {
