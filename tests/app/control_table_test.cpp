@@ -278,4 +278,40 @@ TEST_F(ControlTableTest, IncrementAndDecrementStepTheNumber) {
   }
 }
 
+// Every node a screen reader can walk to under the dialog has a name: no unnamed frame or filler
+// (the calendar's edge and navigation bar), no unnamed button (the month arrows).
+TEST_F(ControlTableTest, NoNodeOfTheDialogIsUnnamed) {
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  std::vector<std::pair<QAccessibleInterface*, std::string>> pending = {
+      {QAccessible::queryAccessibleInterface(platform::ui::test::WidgetOf(m_dlg)), "dialog"}};
+  int visited = 0;
+  while (!pending.empty()) {
+    auto [node, path] = pending.back();
+    pending.pop_back();
+    ++visited;
+    const QString name = node->text(QAccessible::Name);
+    const bool invisible = node->state().invisible;
+    EXPECT_TRUE(!name.isEmpty() || invisible)
+        << path << ": role " << node->role() << " has no name";
+    EXPECT_NE(node->role(), QAccessible::Client) << path << " (" << name.toStdString() << ")";
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (QAccessibleInterface* child = node->child(i)) {
+        pending.emplace_back(child, path + "/" + child->text(QAccessible::Name).toStdString());
+      }
+    }
+  }
+  EXPECT_GT(visited, 50);
+
+  auto* calendar = Control(IDC_ALARM_DATE);
+  const struct {
+    const char* objectName;
+    const char* name;
+  } parts[] = {{"qt_calendar_prevmonth", "Previous Month"}, {"qt_calendar_nextmonth", "Next Month"}};
+  for (const auto& part : parts) {
+    QWidget* button = calendar->findChild<QWidget*>(QLatin1String(part.objectName));
+    ASSERT_NE(button, nullptr) << part.objectName;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), part.name);
+  }
+}
+
 }  // namespace

@@ -345,6 +345,12 @@ class PickerAccessible : public QAccessibleWidget,
     }
   }
 
+  // One spin button, as a stock date edit is: its inner edit is not a node of its own.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Value) {
       return Picker()->text();
