@@ -57,7 +57,7 @@ class KeyboardTest : public DemoDialogTest {
 // order, a radio group entered at its checked button.
 struct TabCase {
   const char* name;
-  int rule;  // clicked first (IDC_REPEAT_OFF: none)
+  int rule;                        // clicked first (IDC_REPEAT_OFF: none)
   std::vector<std::string> round;  // the names focused by Tab from "Set Alarm"
 };
 
@@ -76,8 +76,8 @@ const TabCase kTabCases[] = {
       "Day of Month", "Repeat Forever", "Set Today", "Set Alarm"}},
     {"Weekday",
      IDC_REPEAT_WEEKDAY,
-     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Weekday", "Count", "Until Date", "Sun",
-      "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Repeat Forever", "Set Today", "Set Alarm"}},
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Weekday", "Count", "Until Date", "Sun", "Mon",
+      "Tue", "Wed", "Thu", "Fri", "Sat", "Repeat Forever", "Set Today", "Set Alarm"}},
 };
 
 class TabRoundTest : public KeyboardTest, public ::testing::WithParamInterface<TabCase> {};
@@ -126,9 +126,12 @@ TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
   ASSERT_TRUE(TabTo("Repeat Off"));
   Key(Qt::Key_Down);
   ASSERT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
-  for (const auto& [field, value] : std::vector<std::pair<std::string, QString>>{
-           {"Days", "0"}, {"Hours", "0"}, {"Minutes", "0"}, {"Seconds", "2"},
-           {"Milliseconds", "0"}}) {
+  for (const auto& [field, value] :
+       std::vector<std::pair<std::string, QString>>{{"Days", "0"},
+                                                    {"Hours", "0"},
+                                                    {"Minutes", "0"},
+                                                    {"Seconds", "2"},
+                                                    {"Milliseconds", "0"}}) {
     ASSERT_TRUE(TabTo(field));
     // Tab selects the edit's text, so the digits replace it.
     Keys(value);
