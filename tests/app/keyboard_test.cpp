@@ -119,6 +119,31 @@ TEST_F(KeyboardTest, ArrowsCheckWithinARadioGroupAndTabLeavesIt) {
   EXPECT_EQ(FocusName(), "Alarm Date");
 }
 
+// A radio clicked with the mouse: Tab goes on from its group, Shift+Tab back to the group before.
+TEST_F(KeyboardTest, TabFromAClickedRadioGoesToTheNeighbouringTabStops) {
+  const struct {
+    int radio;
+    const char* next;      // after Tab
+    const char* previous;  // after Tab, Shift+Tab and Shift+Tab
+  } cases[] = {
+      // In order: each rule enables the end conditions, the last under "Repeat every".
+      {IDC_REPEAT_DAY_OF_MONTH, "Count", "Alarm Date"},
+      {IDC_REPEAT_INTERVAL, "Count", "Alarm Date"},
+      {IDC_REPEAT_UNTIL, "Set Today", "Milliseconds"},
+  };
+  for (const auto& c : cases) {
+    ClickAt(c.radio);
+    ASSERT_EQ(QApplication::focusWidget(), Control(c.radio)) << c.radio;
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), c.next) << c.radio;
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Control(c.radio))
+        << c.radio << ": back on the checked one";
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(FocusName(), c.previous) << c.radio;
+  }
+}
+
 // From start-up, by keyboard alone: "Repeat every" with 0:0:0:2:0, "Repeat N Times" with a count
 // of 2, "Set Alarm"; the first alarm and two repeats, two seconds apart, each leave a line.
 TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
