@@ -1,39 +1,61 @@
 // The window of a month calendar, inside its sunken edge.
+#include <qdrawutil.h>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
-#include <QFrame>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
+
+// A calendar that draws its own sunken edge (a static edge) around the month it shows, so that
+// no frame of its own stands beside it.
+class CalendarWidget : public QCalendarWidget {
+ public:
+  CalendarWidget(QWidget* parent, bool edge) : QCalendarWidget(parent), m_edge(edge) {
+    if (edge) {
+      setContentsMargins(1, 1, 1, 1);
+    }
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QCalendarWidget::paintEvent(event);
+    if (m_edge) {
+      QPainter painter(this);
+      qDrawShadePanel(&painter, rect(), palette(), true, 1);
+    }
+  }
+
+ private:
+  const bool m_edge;
+};
 
 class MonthCalWindow : public Window {
  public:
   MonthCalWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
       : Window(&dialog, t.id, t.style, t.exStyle),
-        m_calendar(new QCalendarWidget(dialog.widget())) {
+        m_calendar(new CalendarWidget(dialog.widget(),
+                                      (t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0)) {
     m_calendar->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     m_calendar->setVerticalHeaderFormat((t.style & MCS_WEEKNUMBERS) != 0
                                             ? QCalendarWidget::ISOWeekNumbers
                                             : QCalendarWidget::NoVerticalHeader);
     m_calendar->setSelectedDate(LocalDateTimeNow().date());
-    QRect inner = rect;
-    if ((t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0) {
-      // The sunken edge is a frame stacked behind the calendar, which sits inside it; the edge
-      // leaves every press to the calendar.
-      m_edge = new QFrame(dialog.widget());
-      m_edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      m_edge->setLineWidth(1);
-      m_edge->setGeometry(rect);
-      m_edge->setAttribute(Qt::WA_TransparentForMouseEvents);
-      m_edge->stackUnder(m_calendar);
-      m_edge->setVisible((t.style & WS_VISIBLE) != 0);
-      inner = rect.adjusted(1, 1, -1, -1);
-    }
     SetWidget(m_calendar);
-    SetUpControl(m_calendar, t, inner, true);
+    SetUpControl(m_calendar, t, rect, true);
     // Only the day grid takes the Tab key; the navigation bar is for the mouse.
     for (QWidget* child : m_calendar->findChildren<QWidget*>()) {
       if (child != m_calendar->focusProxy()) {
@@ -45,6 +67,41 @@ class MonthCalWindow : public Window {
     }
     if (auto* grid = qobject_cast<QAbstractItemView*>(m_calendar->focusProxy())) {
       grid->setTabKeyNavigation(false);
+    }
+    NameMonthButtons(m_calendar);
+    // Typed dates are read here rather than by the calendar's own date editor, which takes a day
+    // typed alone into the clock's month and turns every date with a month into 1 January 1601.
+    m_calendar->setDateEditEnabled(false);
+    Track(QObject::connect(m_calendar, &QCalendarWidget::selectionChanged, m_calendar,
+                           [this] { NotifyValueChanged(m_calendar->focusProxy()); }));
+    if (QWidget* grid = m_calendar->focusProxy()) {
+      auto* hook = new EventHook(grid, [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::KeyPress) {
+          return Typed(*static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::FocusOut) {
+          m_typed.clear();
+        }
+        return false;
+      });
+      grid->installEventFilter(hook);
+    }
+  }
+
+  // The arrows that turn the month and the year's edit, which show no text, are named; the
+  // month and year buttons are named by what they show.
+  static void NameMonthButtons(QCalendarWidget* calendar) {
+    const struct {
+      const char* objectName;
+      const char* name;
+    } parts[] = {{"qt_calendar_prevmonth", "Previous Month"},
+                 {"qt_calendar_nextmonth", "Next Month"},
+                 {"qt_calendar_yearedit", "Year"}};
+    for (const auto& part : parts) {
+      auto* widget = calendar->findChild<QWidget*>(QLatin1String(part.objectName));
+      if (widget != nullptr && widget->accessibleName().isEmpty()) {
+        widget->setAccessibleName(QLatin1String(part.name));
+      }
     }
   }
 
@@ -88,8 +145,94 @@ class MonthCalWindow : public Window {
   void SetText(const QString&) override {}
 
  private:
+  // Digits and separators typed into the grid build a date, taken on Return: a day alone is in
+  // the month shown, a day and a month in its year, else day, month and year in the order of the
+  // locale's short date (with or without separators: "29022023", "29/2/2023"). A date that does
+  // not exist or lies outside the range is refused with a beep, and the selection stays.
+  bool Typed(const QKeyEvent& key) {
+    const QString text = key.text();
+    const bool plain = (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
+    if (plain && text.size() == 1 &&
+        (text[0].isDigit() || QStringLiteral("/.- ").contains(text[0]))) {
+      if (m_typed.size() < 16) {
+        m_typed += text;
+      }
+      return true;
+    }
+    if (m_typed.isEmpty()) {
+      return false;
+    }
+    if (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace) {
+      m_typed = key.key() == Qt::Key_Escape ? QString() : m_typed.chopped(1);
+      return true;
+    }
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) {
+      m_typed.clear();
+      return false;
+    }
+    const QDate date = ParseTyped(m_typed);
+    m_typed.clear();
+    if (!date.isValid() || date < m_calendar->minimumDate() || date > m_calendar->maximumDate()) {
+      QApplication::beep();
+    } else {
+      m_calendar->setSelectedDate(date);
+      m_calendar->setCurrentPage(date.year(), date.month());
+    }
+    return true;
+  }
+
+  QDate ParseTyped(const QString& typed) const {
+    QStringList parts =
+        typed.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+    const QDate shown(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    if (parts.size() == 1 && parts[0].size() == 8) {
+      // Eight digits: two for the day, two for the month, four for the year, in locale order.
+      const QString digits = parts[0];
+      parts.clear();
+      int at = 0;
+      for (const QChar field : LocaleOrder()) {
+        const int width = field == u'y' ? 4 : 2;
+        parts.append(digits.mid(at, width));
+        at += width;
+      }
+      return FromParts(parts, LocaleOrder());
+    }
+    if (parts.size() == 1 && parts[0].size() <= 2) {
+      return QDate(shown.year(), shown.month(), parts[0].toInt());
+    }
+    if (parts.size() == 2) {
+      // Day and month in the locale's order of the two.
+      const QString order = QString(LocaleOrder()).remove(u'y');
+      return FromParts(parts + QStringList{QString::number(shown.year())}, order + u'y');
+    }
+    if (parts.size() == 3) {
+      return FromParts(parts, LocaleOrder());
+    }
+    return {};
+  }
+
+  // "dMy", "Mdy" or "ydM": the order of day, month and year in the locale's short date.
+  QString LocaleOrder() const {
+    const QString format = m_calendar->locale().dateFormat(QLocale::ShortFormat);
+    std::vector<std::pair<qsizetype, QChar>> fields = {
+        {format.indexOf(u'd'), u'd'}, {format.indexOf(u'M'), u'M'}, {format.indexOf(u'y'), u'y'}};
+    std::sort(fields.begin(), fields.end());
+    return QString(fields[0].second) + fields[1].second + fields[2].second;
+  }
+
+  static QDate FromParts(const QStringList& parts, const QString& order) {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (qsizetype i = 0; i < order.size() && i < parts.size(); ++i) {
+      const int value = parts[i].toInt();
+      (order[i] == u'd' ? day : order[i] == u'M' ? month : year) = value;
+    }
+    return QDate(year, month, day);
+  }
+
   QCalendarWidget* const m_calendar;
-  QFrame* m_edge = nullptr;
+  QString m_typed;  // what has been typed towards a date since the last Return
 };
 
 }  // namespace
