@@ -36,16 +36,6 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
   }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
-  if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
-    return;
-  }
-  if (pDX->m_bSaveAndValidate != 0) {
-    value = static_cast<int>(pDX->m_pDlgWnd->GetDlgItemInt(id, nullptr, TRUE));
-  } else {
-    pDX->m_pDlgWnd->SetDlgItemInt(id, static_cast<UINT>(value), TRUE);
-  }
-}
 
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
   Window* first = Control(pDX, firstId);
@@ -65,16 +55,5 @@ void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
   }
   for (std::size_t i = 0; i < group.size(); ++i) {
     group[i]->Send(BM_SETCHECK, static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED);
-  }
-}
-
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
-  if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
-    return;
-  }
-  if (pDX->m_bSaveAndValidate != 0) {
-    value = static_cast<int>(pDX->m_pDlgWnd->IsDlgButtonChecked(id));
-  } else {
-    pDX->m_pDlgWnd->CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
   }
 }

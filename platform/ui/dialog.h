@@ -85,11 +85,7 @@ class CDataExchange {
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // Member to control: the text is written; control to member: the control's text is read.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
-// The same for a number: "%d" written; read as GetDlgItemInt (unreadable text gives 0).
-void DDX_Text(CDataExchange* pDX, int id, int& value);
 // The radio group that starts at button `firstId` (up to the next WS_GROUP control): member to
 // control checks the button at index `value` and clears the others (-1 clears all); control to
 // member stores the index of the checked button, -1 if none.
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
-// A check box: 1 checked, 0 clear.
-void DDX_Check(CDataExchange* pDX, int id, int& value);

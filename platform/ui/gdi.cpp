@@ -156,11 +156,6 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
   return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach() {
-  HGDIOBJ object = m_hObject;
-  m_hObject = nullptr;
-  return object;
-}
 
 BOOL CGdiObject::DeleteObject() {
   if (m_hObject == nullptr) {
@@ -169,28 +164,4 @@ BOOL CGdiObject::DeleteObject() {
   ::DeleteObject(m_hObject);
   m_hObject = nullptr;
   return TRUE;
-}
-
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charset, BYTE outPrecision,
-                       BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCTSTR face) {
-  if (m_hObject != nullptr) {
-    return FALSE;
-  }
-  return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline,
-                             strikeOut, charset, outPrecision, clipPrecision, quality,
-                             pitchAndFamily, face));
-}
-
-BOOL CFont::CreatePointFont(int pointSize10, LPCTSTR face) {
-  if (m_hObject != nullptr || pointSize10 <= 0) {
-    return FALSE;
-  }
-  platform::ui::detail::EnsureUiStarted();
-  QFont font;
-  if (face != nullptr && *face != '\0') {
-    font.setFamily(QString::fromUtf8(face));
-  }
-  font.setPointSizeF(pointSize10 / 10.0);
-  return Attach(Remember(font));
 }

@@ -50,9 +50,6 @@ void CWinApp::SetRegistryKey(LPCTSTR key) {
   m_pszRegistryKey = m_registryKey.GetString();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const {
-  return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<int>(id)));
-}
 
 void CWinApp::OnHelp() {}
 

@@ -156,15 +156,6 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* pTranslated, BOOL bSigned) const {
   return static_cast<UINT>(value);
 }
 
-void CWnd::SetDlgItemInt(int id, UINT value, BOOL bSigned) {
-  CString text;
-  if (bSigned != 0) {
-    text.Format("%d", static_cast<int>(value));
-  } else {
-    text.Format("%u", value);
-  }
-  SetDlgItemText(id, text);
-}
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
   return static_cast<UINT>(const_cast<CWnd*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
@@ -286,19 +277,4 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     window->SetExStyle(static_cast<DWORD>(value));
   }
   return old;
-}
-
-HWND GetDlgItem(HWND dialog, int id) {
-  CWnd* wnd = CWnd::FromHandle(dialog);
-  CWnd* item = wnd != nullptr ? wnd->GetDlgItem(id) : nullptr;
-  return item != nullptr ? item->m_hWnd : nullptr;
-}
-
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  return wnd != nullptr ? wnd->EnableWindow(enable) : FALSE;
-}
-
-BOOL IsWindow(HWND hwnd) {
-  return platform::ui::detail::WindowFromHandle(hwnd) != nullptr ? TRUE : FALSE;
 }

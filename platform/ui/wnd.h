@@ -69,8 +69,6 @@ class CWnd : public CCmdTarget {
   // value outside 32 bits gives 0 and *pTranslated = 0; else *pTranslated = 1.
   //   "42" -> 42, " -7 " -> (UINT)-7 (signed), "-7" unsigned -> 0, "12a" -> 0, "" -> 0
   UINT GetDlgItemInt(int id, BOOL* pTranslated = nullptr, BOOL bSigned = TRUE) const;
-  // Writes `value` as decimal text ("%d" when `bSigned`, else "%u").
-  void SetDlgItemInt(int id, UINT value, BOOL bSigned = TRUE);
   // BST_CHECKED (1) or BST_UNCHECKED (0); 0 for a control that is not a check box or radio.
   UINT IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, UINT check);
@@ -153,6 +151,3 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 inline LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   return SetWindowLong(hwnd, index, value);
 }
-HWND GetDlgItem(HWND dialog, int id);
-BOOL EnableWindow(HWND hwnd, BOOL enable);
-BOOL IsWindow(HWND hwnd);

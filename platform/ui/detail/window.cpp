@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QTimer>
 #include <QWidget>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -218,19 +217,6 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetText(QString::fromUtf8(lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : ""));
       return TRUE;
-    case WM_GETTEXT: {
-      const QByteArray text = Text().toUtf8();
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (buffer == nullptr || wParam == 0) {
-        return 0;
-      }
-      const std::size_t length = std::min<std::size_t>(text.size(), wParam - 1);
-      std::memcpy(buffer, text.constData(), length);
-      buffer[length] = '\0';
-      return static_cast<LRESULT>(length);
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(Text().toUtf8().size());
     case WM_SETFONT: {
       const auto font = reinterpret_cast<HFONT>(wParam);
       const QFont* qfont = FontFromHandle(font);
@@ -244,8 +230,6 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_fontHandle);
     default:
       return 0;
   }
