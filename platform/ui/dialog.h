@@ -23,10 +23,6 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/wnd.h"
 
-namespace platform::ui::detail {
-class DialogWindow;
-}
-
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -61,7 +57,6 @@ class CDialog : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  friend class platform::ui::detail::DialogWindow;
   BOOL Build(UINT templateId, bool modal);
 
   UINT m_templateId;

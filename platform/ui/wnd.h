@@ -33,7 +33,9 @@ namespace platform::ui {
 inline constexpr std::size_t kPostedMessageLimit = 10'000;
 namespace detail {
 class Window;
-}
+void BindWnd(CWnd& wnd, Window* window, HWND hwnd);
+Window* WindowOf(const CWnd& wnd);
+}  // namespace detail
 }  // namespace platform::ui
 
 class CWnd : public CCmdTarget {
@@ -117,13 +119,13 @@ class CWnd : public CCmdTarget {
   // The library's default handling of a message.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
- protected:
-  friend class platform::ui::detail::Window;
-  friend class CDataExchange;
-  // The library's window behind this handle, nullptr while there is none.
+ private:
+  friend void platform::ui::detail::BindWnd(CWnd& wnd, platform::ui::detail::Window* window,
+                                            HWND hwnd);
+  friend platform::ui::detail::Window* platform::ui::detail::WindowOf(const CWnd& wnd);
+  // The backend's window behind this handle, nullptr while there is none.
   platform::ui::detail::Window* m_window = nullptr;
 
- private:
   // Looks `message` up in the tables; sets `handled`.
   LRESULT DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
