@@ -25,7 +25,8 @@ class DemoDialogWinTest : public ::testing::Test {
     if (!m_dlg.Create(IDD_DEMO_DIALOG)) {
       GTEST_SKIP() << "no window can be made here (Wine without a display)";
     }
-    platform::ui::test::BringToFront(m_dlg.GetSafeHwnd());
+    ASSERT_TRUE(platform::ui::test::BringToFront(m_dlg.GetSafeHwnd()))
+        << "the dialog never became the active window";
   }
 
   void TearDown() override {

@@ -23,11 +23,30 @@ void HandleQueued() {
 
 }  // namespace
 
-void BringToFront(HWND hwnd) {
+bool BringToFront(HWND hwnd) {
+  const auto inFront = [hwnd] {
+    return ::GetForegroundWindow() == hwnd && ::GetActiveWindow() == hwnd;
+  };
   ::ShowWindow(hwnd, SW_SHOW);
   ::SetForegroundWindow(hwnd);
-  ::SetActiveWindow(hwnd);
-  HandleQueued();
+  if (RunUntil(inFront, std::chrono::seconds(1))) {
+    return true;
+  }
+  // Wine on a display without a window manager does not always hand over the foreground on
+  // request; a click on the window's own caption does, as it does for a person.
+  RECT rect{};
+  ::GetWindowRect(hwnd, &rect);
+  const POINT caption{(rect.left + rect.right) / 2, rect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2};
+  if (::WindowFromPoint(caption) == hwnd) {
+    ::SetCursorPos(caption.x, caption.y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Send(input);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    Send(input);
+  }
+  return RunUntil(inFront, std::chrono::seconds(5));
 }
 
 bool Click(HWND hwnd, double fx, double fy) {
@@ -35,9 +54,18 @@ bool Click(HWND hwnd, double fx, double fy) {
   if (!::IsWindow(hwnd) || !::GetWindowRect(hwnd, &rect)) {
     return false;
   }
-  const int x = rect.left + static_cast<int>((rect.right - rect.left) * fx);
-  const int y = rect.top + static_cast<int>((rect.bottom - rect.top) * fy);
-  ::SetCursorPos(x, y);
+  const POINT point{rect.left + static_cast<LONG>((rect.right - rect.left) * fx),
+                    rect.top + static_cast<LONG>((rect.bottom - rect.top) * fy)};
+  // The press goes to whatever is under the point: wait (bounded) until that is `hwnd` or a part
+  // of it, so that a window still closing in another program cannot take it.
+  const auto under = [&] {
+    const HWND at = ::WindowFromPoint(point);
+    return at == hwnd || ::IsChild(hwnd, at);
+  };
+  if (!RunUntil(under, std::chrono::seconds(5))) {
+    return false;
+  }
+  ::SetCursorPos(point.x, point.y);
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

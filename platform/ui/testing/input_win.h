@@ -19,10 +19,12 @@
 
 namespace platform::ui::test {
 
-// Brings the top-level window `hwnd` to the front, active, so that input reaches it.
-void BringToFront(HWND hwnd);
+// Brings the top-level window `hwnd` to the front, active, so that input reaches it; false when
+// it is not there within a few seconds.
+bool BringToFront(HWND hwnd);
 // Clicks the left button at the point (`fx`, `fy`) of `hwnd`'s window rectangle, as fractions
-// of its width and height (the centre by default). False when `hwnd` is no window.
+// of its width and height (the centre by default), once `hwnd` is the window under that point.
+// False when `hwnd` is no window or another one stays on top of the point.
 //   Click(spin, 0.5, 0.25)   // the upper arrow of an up-down control
 bool Click(HWND hwnd, double fx = 0.5, double fy = 0.5);
 // Presses and releases the key of virtual-key code `key`.
