@@ -125,6 +125,34 @@ TEST_F(DemoDialogWinTest, ARepeatingAlarmSetByClicksFiresUntilAbortClicked) {
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
 }
 
+TEST_F(DemoDialogWinTest, EachWeekdayBoxClickedSetsItsFlagInTheRecord) {
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_WEEKDAY)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_SUN); }));
+  const char* const names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  for (int day = 0; day < 7; ++day) {
+    ASSERT_TRUE(Click(Item(IDC_SUN + day))) << names[day];
+    EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.bWeekDays[day] == 1; })) << names[day];
+    EXPECT_TRUE(Checked(IDC_SUN + day)) << names[day];
+  }
+  ASSERT_TRUE(Click(Item(IDC_WED)));  // and off again
+  EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.bWeekDays[3] == 0; }));
+  EXPECT_FALSE(Checked(IDC_WED));
+}
+
+TEST_F(DemoDialogWinTest, AnIntervalOfNothingIsRefusedWithTheErrorBox) {
+  platform::ui::test::MessageBoxCloser closer;
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
+  ASSERT_TRUE(Click(Item(IDC_SET_ALARM)));  // returns once the box has been closed
+  ASSERT_TRUE(RunUntil([&] { return !closer.Shown().empty(); }));
+  ASSERT_EQ(closer.Shown().size(), 1U);
+  EXPECT_EQ(closer.Shown()[0].caption, AfxGetAppName());
+  EXPECT_EQ(closer.Shown()[0].text,
+            "Error: there is at least one invalid item in the\nREPEAT_PARMS structure.");
+  EXPECT_EQ(m_dlg.m_Alarm.IsArmed(), 0);
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+}
+
 TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {
   // A date ahead: the alarm stays armed. The focus was on "Set Alarm", now disabled.
   SYSTEMTIME next{};

@@ -2,6 +2,8 @@
 
 #include "platform/ui/testing/input_win.h"
 
+#include "platform/ui/detail/window_win.h"
+
 namespace platform::ui::test {
 namespace {
 
@@ -112,6 +114,63 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound
     // Wakes for the next message or after a short slice, whichever comes first.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
+}
+
+namespace {
+MessageBoxCloser* g_closer = nullptr;  // UI thread only
+}  // namespace
+
+// Looks for a message box of this thread at each tick of a thread timer, which also ticks inside
+// the box's own modal loop.
+struct MessageBoxWatch {
+  static BOOL CALLBACK Visit(HWND hwnd, LPARAM) {
+    wchar_t windowClass[16] = {};
+    ::GetClassNameW(hwnd, windowClass, 16);
+    // A box is a dialog of the platform's that is none of the library's windows.
+    if (::lstrcmpW(windowClass, L"#32770") != 0 || !::IsWindowVisible(hwnd) ||
+        detail::WindowFromHandle(hwnd) != nullptr) {
+      return TRUE;
+    }
+    const HWND button = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    RECT rect{};
+    if (button == nullptr || !::GetWindowRect(button, &rect)) {
+      return TRUE;
+    }
+    const auto text = [](HWND window) {
+      const int length = ::GetWindowTextLengthW(window);
+      std::wstring value(static_cast<std::size_t>(length) + 1, L'\0');
+      value.resize(static_cast<std::size_t>(::GetWindowTextW(window, value.data(), length + 1)));
+      return detail::Utf8(value);
+    };
+    // The box's text is its static control 0xFFFF.
+    const HWND message = ::GetDlgItem(hwnd, 0xFFFF);
+    g_closer->m_shown.push_back({text(hwnd), message != nullptr ? text(message) : std::string()});
+    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    ::SetCursorPos(centre.x, centre.y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Send(input);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    Send(input);
+    return FALSE;
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_closer != nullptr) {
+      ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0);
+    }
+  }
+};
+
+MessageBoxCloser::MessageBoxCloser() {
+  g_closer = this;
+  m_timer = ::SetTimer(nullptr, 0, 50, MessageBoxWatch::Tick);
+}
+
+MessageBoxCloser::~MessageBoxCloser() {
+  ::KillTimer(nullptr, m_timer);
+  g_closer = nullptr;
 }
 
 }  // namespace platform::ui::test

@@ -13,7 +13,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/window_message.h"
 
@@ -38,5 +41,28 @@ bool IsEnabled(HWND hwnd);
 // passed; returns whether it held.
 bool RunUntil(const std::function<bool()>& done,
               std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+// While it exists, every message box this thread shows is read (caption and text, UTF-8) and,
+// once it shows, closed by a click on its first button under the pointer, as a user would. Not
+// nestable.
+class MessageBoxCloser {
+ public:
+  struct Record {
+    std::string caption;
+    std::string text;
+  };
+
+  MessageBoxCloser();
+  ~MessageBoxCloser();
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  const std::vector<Record>& Shown() const { return m_shown; }
+
+ private:
+  friend struct MessageBoxWatch;
+  std::vector<Record> m_shown;
+  std::uintptr_t m_timer = 0;
+};
 
 }  // namespace platform::ui::test
