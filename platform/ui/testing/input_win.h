@@ -32,7 +32,13 @@ bool BringToFront(HWND hwnd);
 bool Click(HWND hwnd, double fx = 0.5, double fy = 0.5);
 // Presses and releases the key of virtual-key code `key`.
 inline constexpr unsigned kEscapeKey = 0x1B;
+inline constexpr unsigned kUpKey = 0x26;
 void PressKey(unsigned key);
+// Whether the program runs under Wine, whose common controls differ from the platform's
+// documented behaviour in a few places (tests that meet one skip with the reason).
+bool UnderWine();
+// Whether the drop-down calendar of date-time picker `picker` is open.
+bool DropDownOpen(HWND picker);
 // The window with the keyboard focus (nullptr: none), and whether a window is shown and enabled.
 HWND FocusedWindow();
 bool IsShown(HWND hwnd);
