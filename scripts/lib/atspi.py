@@ -54,9 +54,11 @@ def find(app, role, name):
 
 
 def display_text(app, description):
-    """The label described as `description` ("Current Time", "Status", "Next Alarm"), or None."""
+    """The display text described as `description` ("Current Time", "Status", "Next Alarm"), or None.
+    "Status" is a notification, since its changes are announced; the others are labels."""
     for node in nodes(app):
-        if node.get_role_name() == "label" and node.get_description() == description:
+        if (node.get_role_name() in ("label", "notification") and
+                node.get_description() == description):
             return node
     return None
 
