@@ -130,7 +130,8 @@ xvfb_stop() {
 }
 
 # wine_wait_for_window TITLE PID [SECONDS]: waits (default 20 s) until a visible window whose title
-# is exactly TITLE is mapped on $DISPLAY, or until process PID ends, and prints its X window id.
+# is exactly TITLE is mapped on $DISPLAY, or until process PID ends (PID "": no process to watch),
+# and prints its X window id.
 wine_wait_for_window() {
   local title=$1 pid=$2 seconds=${3:-20} window="" deadline
   deadline=$((SECONDS + seconds))
@@ -140,9 +141,23 @@ wine_wait_for_window() {
       echo "$window"
       return 0
     fi
-    kill -0 "$pid" 2>/dev/null || break
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
   echo "no window \"$title\" appeared" >&2
   return 1
+}
+
+# wine_wait_for_no_window TITLE [SECONDS]: waits (default 20 s) until no visible window whose title
+# is exactly TITLE is on $DISPLAY; fails when one is still there.
+wine_wait_for_no_window() {
+  local title=$1 seconds=${2:-20} deadline
+  deadline=$((SECONDS + seconds))
+  while xdotool search --onlyvisible --name "^${1}\$" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || {
+      echo "the window \"$title\" is still there" >&2
+      return 1
+    }
+    sleep 0.05
+  done
 }
