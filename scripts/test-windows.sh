@@ -5,7 +5,9 @@
 #   2. the preset built, and the kernel and engine tests run by ctest through wine64;
 #   3. `cmake --install` into a temporary prefix; examples/console_alarm and a second consumer are
 #      cross-built against it with find_package(Wakeminder), run under wine64 and their output
-#      checked.
+#      checked;
+#   4. on a virtual X server, the setup program's round trip (scripts/check-windows-setup.sh) and
+#      the program end to end (scripts/check-windows-dialog.sh).
 # Wine runs in its own scratch prefix (build/windows-wine), never in the user's ~/.wine, set up by
 # scripts/lib/wine.sh; every test process goes through scripts/lib/wine-run.sh, which tries again
 # only a run that failed before printing anything. Runs alone in a fresh clone.
@@ -124,4 +126,12 @@ output=$(timeout 60 "$wine_run" "$work/consumer-build/consumer.exe" | tr -d '\r'
   fail "the second consumer exited with status $?"
 [ "$output" = "consumer: fired" ] || fail "the second consumer printed '$output'"
 
-step "ok: tests, console_alarm and an installed-package consumer under wine64"
+if grep -q '^WAKEMINDER_BUILD_UI:BOOL=ON$' build/windows/CMakeCache.txt; then
+  step "the setup program: install, start, uninstall under Wine"
+  scripts/check-windows-setup.sh
+  step "the program end to end under Wine"
+  scripts/check-windows-dialog.sh build/windows
+  step "ok: tests, consumers, the setup program and the program under wine64"
+else
+  step "ok: tests, console_alarm and an installed-package consumer under wine64; the windows build has no program (WAKEMINDER_BUILD_UI is off), so no setup program and no end-to-end check"
+fi
