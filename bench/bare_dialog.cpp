@@ -154,6 +154,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*l
     case WM_INITDIALOG: {
       const HWND time = GetDlgItem(dialog, IDC_ALARM_TIME);
       SetWindowLongW(time, GWL_STYLE, GetWindowLongW(time, GWL_STYLE) | DTS_TIMEFORMAT);
+      // The default format of the new style (Wine's picker keeps its first one otherwise).
+      SendMessageW(time, DTM_SETFORMATW, 0, 0);
       g_bigFont = CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                               L"SANS SERIF");
       for (const int id : {IDC_TIME, IDC_STATUS, IDC_NEXT_ALARM}) {

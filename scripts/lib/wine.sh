@@ -136,7 +136,7 @@ wine_wait_for_window() {
   local title=$1 pid=$2 seconds=${3:-20} window="" deadline
   deadline=$((SECONDS + seconds))
   while [ $SECONDS -lt $deadline ]; do
-    window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
     if [ -n "$window" ]; then
       echo "$window"
       return 0
