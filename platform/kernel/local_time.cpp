@@ -67,7 +67,7 @@ std::int64_t UtcOffsetAt(std::int64_t second) {
 
 }  // namespace
 
-void GetLocalTime(SYSTEMTIME* st) {
+void wakeminder_kernel::GetLocalTime(SYSTEMTIME* st) {
   FILETIME now = CurrentClock();
   // A replaced clock may report a time past the calendar's end; show the last representable
   // millisecond rather than leave the record unfilled.
@@ -77,7 +77,7 @@ void GetLocalTime(SYSTEMTIME* st) {
   FileTimeToSystemTime(&now, st);
 }
 
-BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft) {
+BOOL wakeminder_kernel::SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft) {
   if (st->wYear < platform::kFirstYear || st->wYear > platform::kLastYear || st->wMonth < 1 ||
       st->wMonth > 12 || st->wDay < 1 || st->wDay > platform::DaysInMonth(st->wYear, st->wMonth) ||
       st->wHour > 23 || st->wMinute > 59 || st->wSecond > 59 || st->wMilliseconds > 999) {
@@ -92,7 +92,7 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft) {
   return TRUE;
 }
 
-BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
+BOOL wakeminder_kernel::FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
   const std::uint64_t ticks = platform::ToTicks(*ft);
   if (ticks >= kEndTicks) {
     return FALSE;
@@ -111,7 +111,7 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
   return TRUE;
 }
 
-LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
+LONG wakeminder_kernel::CompareFileTime(const FILETIME* a, const FILETIME* b) {
   const std::uint64_t ta = platform::ToTicks(*a);
   const std::uint64_t tb = platform::ToTicks(*b);
   return ta < tb ? -1 : (ta > tb ? 1 : 0);

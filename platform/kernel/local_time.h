@@ -28,6 +28,10 @@
 
 #include "platform/kernel/win_types.h"
 
+#ifdef _WIN32
+// The platform's own records, so that <windows.h> may come before or after this header.
+#include <minwinbase.h>
+#else
 struct FILETIME {
   DWORD dwLowDateTime;
   DWORD dwHighDateTime;
@@ -43,6 +47,10 @@ struct SYSTEMTIME {
   WORD wSecond;
   WORD wMilliseconds;
 };
+#endif
+
+// The four services carry the platform's names; see window_message.h for their namespace.
+inline namespace wakeminder_kernel {
 
 // Fills `st` with the current local date and time, `wDayOfWeek` included, at millisecond
 // resolution. Safe to call from any thread; cheap enough to call every millisecond (the system
@@ -61,6 +69,8 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st);
 
 // Compares two tick times as unsigned 64-bit counts: -1 if `a` is earlier, 0 if equal, 1 if later.
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+
+}  // namespace wakeminder_kernel
 
 namespace platform {
 

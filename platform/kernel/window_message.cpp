@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/kernel/mutex.h"
+#include "platform/kernel/window_message_native.h"
 
 namespace platform {
 namespace {
@@ -55,13 +56,17 @@ void UnregisterWindow(HWND hwnd) {
 
 }  // namespace platform
 
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL wakeminder_kernel::PostMessage(HWND hwnd, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
   platform::Registry& registry = platform::TheRegistry();
   std::shared_ptr<platform::Window> window;
   {
     platform::MutexLock lock(registry.m_mutex);
     auto found = registry.m_windows.find(hwnd);
-    if (found == registry.m_windows.end() || !found->second->m_deliver) {
+    if (found == registry.m_windows.end()) {
+      return platform::native::PostToNativeWindow(hwnd, message, wParam, lParam);
+    }
+    if (!found->second->m_deliver) {
       return 0;
     }
     window = found->second;

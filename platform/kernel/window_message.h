@@ -12,6 +12,13 @@
 
 #include "platform/kernel/win_types.h"
 
+#ifdef _WIN32
+// The platform's window handles and message parameters (<windef.h>, through win_types.h), and its
+// WM_USER, spelled exactly as <winuser.h> spells it.
+#ifndef WM_USER
+#define WM_USER 0x0400
+#endif
+#else
 struct HWND__;
 using HWND = HWND__*;
 using UINT = std::uint32_t;
@@ -20,10 +27,18 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 inline constexpr UINT WM_USER = 0x0400;
+#endif
 
+// The kernel's functions that carry the platform's names live in an inline namespace: calls read
+// as the plain names, and on Windows the declarations stand beside the platform's own (from
+// <windows.h>, in either order) instead of clashing with them.
+inline namespace wakeminder_kernel {
 // Queues one message to `hwnd`. Returns 1 when the window took it, 0 when the handle names no
-// registered window or the window's queue refused it (full). Thread-safe; never waits on the window.
+// registered window or the window's queue refused it (full). On Windows a handle that is not
+// registered here is a window of the platform's, and the message goes to its own queue.
+// Thread-safe; never waits on the window.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+}  // namespace wakeminder_kernel
 
 namespace platform {
 

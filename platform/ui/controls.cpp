@@ -8,14 +8,6 @@ DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
       DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(st)));
 }
 
-BOOL CDateTimeCtrl::GetTime(COleDateTime& time) const {
-  SYSTEMTIME st{};
-  if (GetTime(&st) != GDT_VALID) {
-    return FALSE;
-  }
-  time = COleDateTime(st);
-  return TRUE;
-}
 
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
   if (st == nullptr) {

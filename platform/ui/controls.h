@@ -39,8 +39,6 @@ class CDateTimeCtrl : public CWnd {
   // Fills `st` with the picker's date and time of day, `wDayOfWeek` included. Returns GDT_VALID,
   // or GDT_ERROR when not attached.
   DWORD GetTime(SYSTEMTIME* st) const;
-  // The value as an automation date; returns 0 when not attached.
-  BOOL GetTime(COleDateTime& time) const;
   // Sets the value, date and time. Returns 1; 0 (the value kept) for nullptr, a record that is
   // not a valid date and time, or one outside the range.
   BOOL SetTime(const SYSTEMTIME* st);

@@ -10,10 +10,6 @@ CString& CString::operator=(LPCTSTR text) {
   return *this;
 }
 
-CString& CString::operator+=(const CString& other) {
-  m_text += other.m_text;
-  return *this;
-}
 
 void CString::Format(LPCTSTR format, ...) {
   m_text.clear();

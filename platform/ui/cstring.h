@@ -34,8 +34,6 @@ class CString {
   const std::string& str() const { return m_text; }
 
   CString& operator=(LPCTSTR text);
-  CString& operator+=(const CString& other);
-  friend CString operator+(CString a, const CString& b) { return a += b; }
   friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
   friend bool operator==(const CString& a, LPCTSTR b) { return a.m_text == CString(b).m_text; }
 

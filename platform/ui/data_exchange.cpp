@@ -1,27 +1,26 @@
-#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/backend.h"
 #include "platform/ui/dialog.h"
 
-using platform::ui::detail::DialogWindow;
+namespace backend = platform::ui::detail;
 using platform::ui::detail::Window;
 
 namespace {
 
 Window* Control(CDataExchange* pDX, int id) {
   Window* dialog =
-      pDX != nullptr && pDX->m_pDlgWnd != nullptr ? Window::Of(*pDX->m_pDlgWnd) : nullptr;
-  return dialog != nullptr && dialog->IsDialog()
-             ? static_cast<DialogWindow*>(dialog)->FindControl(id)
-             : nullptr;
+      pDX != nullptr && pDX->m_pDlgWnd != nullptr ? backend::WindowOf(*pDX->m_pDlgWnd) : nullptr;
+  return dialog != nullptr && backend::IsDialogWindow(*dialog) ? backend::FindControl(*dialog, id)
+                                                               : nullptr;
 }
 
 }  // namespace
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-  if (Window::Of(control) != nullptr) {
+  if (backend::WindowOf(control) != nullptr) {
     return;
   }
   if (Window* window = Control(pDX, id)) {
-    window->Attach(control);
+    backend::AttachWnd(*window, control);
   }
 }
 
@@ -36,27 +35,16 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value) {
   }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) {
-  if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
-    return;
-  }
-  if (pDX->m_bSaveAndValidate != 0) {
-    value = static_cast<int>(pDX->m_pDlgWnd->GetDlgItemInt(id, nullptr, TRUE));
-  } else {
-    pDX->m_pDlgWnd->SetDlgItemInt(id, static_cast<UINT>(value), TRUE);
-  }
-}
-
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
   Window* first = Control(pDX, firstId);
   if (first == nullptr) {
     return;
   }
-  const std::vector<Window*> group = static_cast<DialogWindow*>(first->dialog())->RadioGroup(first);
+  const std::vector<Window*> group = backend::RadioGroupOf(*first);
   if (pDX->m_bSaveAndValidate != 0) {
     value = -1;
     for (std::size_t i = 0; i < group.size(); ++i) {
-      if (group[i]->Send(BM_GETCHECK) == BST_CHECKED) {
+      if (backend::SendToWindow(*group[i], BM_GETCHECK, 0, 0) == BST_CHECKED) {
         value = static_cast<int>(i);
         break;
       }
@@ -64,17 +52,7 @@ void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
     return;
   }
   for (std::size_t i = 0; i < group.size(); ++i) {
-    group[i]->Send(BM_SETCHECK, static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED);
-  }
-}
-
-void DDX_Check(CDataExchange* pDX, int id, int& value) {
-  if (pDX == nullptr || pDX->m_pDlgWnd == nullptr) {
-    return;
-  }
-  if (pDX->m_bSaveAndValidate != 0) {
-    value = static_cast<int>(pDX->m_pDlgWnd->IsDlgButtonChecked(id));
-  } else {
-    pDX->m_pDlgWnd->CheckDlgButton(id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
+    backend::SendToWindow(*group[i], BM_SETCHECK,
+                          static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }

@@ -1,14 +1,9 @@
 #include "platform/ui/dialog.h"
 
-#include <QCoreApplication>
-#include <QWidget>
-
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/backend.h"
 #include "platform/ui/win_app.h"
 
-using platform::ui::detail::DialogWindow;
+namespace backend = platform::ui::detail;
 using platform::ui::detail::Window;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
@@ -26,8 +21,9 @@ const platform::ui::MessageTable* CDialog::GetThisMessageMap() {
 }
 
 BOOL CDialog::Build(UINT templateId, bool modal) {
-  platform::ui::detail::EnsureUiStarted();
-  if (m_window != nullptr) {
+  backend::StartUi(0, nullptr, AfxGetAppName());
+  Window* const existing = backend::WindowOf(*this);
+  if (existing != nullptr) {
     return FALSE;
   }
   const platform::ui::DialogTemplate* dialogTemplate =
@@ -35,20 +31,19 @@ BOOL CDialog::Build(UINT templateId, bool modal) {
   if (dialogTemplate == nullptr) {
     return FALSE;
   }
-  Window* parentWindow = m_parent != nullptr ? Window::Of(*m_parent) : nullptr;
-  std::unique_ptr<DialogWindow> window = DialogWindow::Build(
-      *this, *dialogTemplate, parentWindow != nullptr ? parentWindow->widget() : nullptr);
-  if (window == nullptr) {
+  Window* const built = backend::BuildDialog(
+      *this, *dialogTemplate, m_parent != nullptr ? backend::WindowOf(*m_parent) : nullptr);
+  if (built == nullptr) {
     return FALSE;
   }
-  DialogWindow* const built = window.release();  // owned through m_window from now on
   m_ended = false;
   m_result = 0;
-  if (SendMessage(WM_INITDIALOG) != 0 && m_window == built) {
-    built->FocusFirstTabStop();
+  if (SendMessage(WM_INITDIALOG) != 0 && backend::WindowOf(*this) == built) {
+    backend::FocusFirstTabStop(*built);
   }
-  if (!modal && m_window == built && !m_ended && (dialogTemplate->style & WS_VISIBLE) != 0) {
-    built->widget()->show();
+  if (!modal && backend::WindowOf(*this) == built && !m_ended &&
+      (dialogTemplate->style & WS_VISIBLE) != 0) {
+    backend::ShowDialog(*built);
   }
   return TRUE;
 }
@@ -57,15 +52,15 @@ INT_PTR CDialog::DoModal() {
   if (!Build(m_templateId, true)) {
     return -1;
   }
-  if (!m_ended && m_window != nullptr) {
-    static_cast<DialogWindow*>(m_window)->RunModal();
+  if (Window* window = backend::WindowOf(*this); window != nullptr && !m_ended) {
+    backend::RunModalLoop(*window, *this);
   }
   DestroyWindow();
   return m_result;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-  if (m_window != nullptr) {
+  if (backend::WindowOf(*this) != nullptr) {
     return FALSE;
   }
   m_templateId = templateId;
@@ -92,28 +87,27 @@ void CDialog::OnCancel() {
 void CDialog::EndDialog(int result) {
   m_result = result;
   m_ended = true;
-  if (m_window != nullptr) {
-    static_cast<DialogWindow*>(m_window)->End(result);
+  if (Window* window = backend::WindowOf(*this)) {
+    backend::EndModalLoop(*window, result);
   }
 }
 
 void CDialog::MapDialogRect(LPRECT rect) const {
-  if (m_window != nullptr && rect != nullptr) {
-    static_cast<const DialogWindow*>(m_window)->MapDialogRect(*rect);
+  if (Window* window = backend::WindowOf(*this); window != nullptr && rect != nullptr) {
+    backend::DialogUnitsToPixels(*window, *rect);
   }
 }
 
 BOOL CDialog::DestroyWindow() {
-  if (m_window == nullptr) {
+  Window* const window = backend::WindowOf(*this);
+  if (window == nullptr) {
     return FALSE;
   }
-  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
+  backend::DestroyDialog(*window);
   // The main window's end ends the application's own loop, if one runs.
   if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
     app->m_pMainWnd = nullptr;
-    if (platform::ui::detail::AppLoopRunning()) {
-      QCoreApplication::quit();
-    }
+    backend::EndApplicationLoop();
   }
   return TRUE;
 }

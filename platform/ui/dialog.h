@@ -23,10 +23,6 @@
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/wnd.h"
 
-namespace platform::ui::detail {
-class DialogWindow;
-}
-
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -61,7 +57,6 @@ class CDialog : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  friend class platform::ui::detail::DialogWindow;
   BOOL Build(UINT templateId, bool modal);
 
   UINT m_templateId;
@@ -85,11 +80,7 @@ class CDataExchange {
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // Member to control: the text is written; control to member: the control's text is read.
 void DDX_Text(CDataExchange* pDX, int id, CString& value);
-// The same for a number: "%d" written; read as GetDlgItemInt (unreadable text gives 0).
-void DDX_Text(CDataExchange* pDX, int id, int& value);
 // The radio group that starts at button `firstId` (up to the next WS_GROUP control): member to
 // control checks the button at index `value` and clears the others (-1 clears all); control to
 // member stores the index of the checked button, -1 if none.
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
-// A check box: 1 checked, 0 clear.
-void DDX_Check(CDataExchange* pDX, int id, int& value);

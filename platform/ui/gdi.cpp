@@ -1,108 +1,21 @@
 #include "platform/ui/gdi.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QFontMetrics>
-#include <QImageReader>
-#include <QPixmap>
-#include <map>
-#include <memory>
-#include <unordered_set>
-
-#include "platform/ui/detail/gdi_internal.h"
-#include "platform/ui/detail/resources.h"
-#include "platform/ui/detail/ui_start.h"
-
-struct HFONT__ {
-  QFont font;
-};
-struct HICON__ {
-  QIcon icon;
-};
-struct HINSTANCE__ {};
-
-namespace {
-
-// Live fonts and loaded icons; UI thread only.
-std::unordered_set<HFONT__*>& LiveFonts() {
-  static std::unordered_set<HFONT__*> fonts;
-  return fonts;
-}
-
-std::map<int, std::unique_ptr<HICON__>>& Icons() {
-  static std::map<int, std::unique_ptr<HICON__>> icons;
-  return icons;
-}
-
-HFONT Remember(const QFont& font) {
-  auto* handle = new HFONT__{font};
-  LiveFonts().insert(handle);
-  return handle;
-}
-
-}  // namespace
-
-namespace platform::ui::detail {
-
-const QFont* FontFromHandle(HFONT font) {
-  return LiveFonts().count(font) != 0 ? &font->font : nullptr;
-}
-
-const QIcon* IconFromHandle(HICON icon) {
-  for (const auto& [id, loaded] : Icons()) {
-    if (loaded.get() == icon) {
-      return &loaded->icon;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace platform::ui::detail
+#include "platform/ui/detail/backend.h"
 
 HFONT CreateFont(int height, int /*width*/, int /*escapement*/, int /*orientation*/, int weight,
                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD /*charset*/,
                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/,
                  DWORD /*pitchAndFamily*/, LPCTSTR face) {
-  platform::ui::detail::EnsureUiStarted();
-  QFont font;
-  const QString family = QString::fromUtf8(face != nullptr ? face : "");
-  if (!family.isEmpty()) {
-    font.setFamily(family);
-    if (family.contains(QStringLiteral("sans"), Qt::CaseInsensitive)) {
-      font.setStyleHint(QFont::SansSerif);
-    } else if (family.contains(QStringLiteral("serif"), Qt::CaseInsensitive)) {
-      font.setStyleHint(QFont::Serif);
-    }
-  }
-  font.setWeight(static_cast<QFont::Weight>(weight > 0 ? std::min(weight, 1000) : FW_NORMAL));
-  font.setItalic(italic != 0);
-  font.setUnderline(underline != 0);
-  font.setStrikeOut(strikeOut != 0);
-  if (height < 0) {
-    font.setPixelSize(-height);  // the character height
-  } else if (height > 0) {
-    // The cell height: scale the character height by the face's cell-to-character ratio.
-    font.setPixelSize(height);
-    const int cell = QFontMetrics(font).height();
-    if (cell > 0) {
-      font.setPixelSize(std::max(1, height * height / cell));
-    }
-  }
-  return Remember(font);
+  return platform::ui::detail::MakeFont(height, weight, italic != 0, underline != 0,
+                                        strikeOut != 0, face);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  auto* font = static_cast<HFONT__*>(object);
-  if (LiveFonts().erase(font) == 0) {
-    return FALSE;
-  }
-  delete font;
-  return TRUE;
+  return platform::ui::detail::ReleaseFont(object);
 }
 
 HINSTANCE AfxGetResourceHandle() {
-  static HINSTANCE__ module;
-  return &module;
+  return platform::ui::detail::ResourceModule();
 }
 
 HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
@@ -113,39 +26,8 @@ HICON LoadIcon(HINSTANCE, LPCTSTR name) {
   if (name == nullptr || !IS_INTRESOURCE(name)) {
     return nullptr;  // icons are numbered resources
   }
-  const int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
-  std::unique_ptr<HICON__>& slot = Icons()[id];
-  if (slot != nullptr) {
-    return slot.get();
-  }
-  const std::span<const std::byte> bytes = platform::ui::detail::FindIconResource(id);
-  if (bytes.empty()) {
-    Icons().erase(id);
-    return nullptr;
-  }
-  platform::ui::detail::EnsureUiStarted();
-  QByteArray data(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "ico");
-  QIcon icon;
-  const int count = std::max(1, reader.imageCount());
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !reader.jumpToImage(i)) {
-      break;
-    }
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-      icon.addPixmap(QPixmap::fromImage(image));
-    }
-  }
-  if (icon.isNull()) {
-    Icons().erase(id);
-    return nullptr;
-  }
-  slot = std::make_unique<HICON__>(HICON__{icon});
-  return slot.get();
+  return platform::ui::detail::LoadIconResource(
+      static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
@@ -156,12 +38,6 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
   return TRUE;
 }
 
-HGDIOBJ CGdiObject::Detach() {
-  HGDIOBJ object = m_hObject;
-  m_hObject = nullptr;
-  return object;
-}
-
 BOOL CGdiObject::DeleteObject() {
   if (m_hObject == nullptr) {
     return FALSE;
@@ -169,28 +45,4 @@ BOOL CGdiObject::DeleteObject() {
   ::DeleteObject(m_hObject);
   m_hObject = nullptr;
   return TRUE;
-}
-
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
-                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charset, BYTE outPrecision,
-                       BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCTSTR face) {
-  if (m_hObject != nullptr) {
-    return FALSE;
-  }
-  return Attach(::CreateFont(height, width, escapement, orientation, weight, italic, underline,
-                             strikeOut, charset, outPrecision, clipPrecision, quality,
-                             pitchAndFamily, face));
-}
-
-BOOL CFont::CreatePointFont(int pointSize10, LPCTSTR face) {
-  if (m_hObject != nullptr || pointSize10 <= 0) {
-    return FALSE;
-  }
-  platform::ui::detail::EnsureUiStarted();
-  QFont font;
-  if (face != nullptr && *face != '\0') {
-    font.setFamily(QString::fromUtf8(face));
-  }
-  font.setPointSizeF(pointSize10 / 10.0);
-  return Attach(Remember(font));
 }

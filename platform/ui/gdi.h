@@ -16,16 +16,9 @@
 
 #include "platform/ui/ui_types.h"
 
-inline constexpr int FW_DONTCARE = 0;
 inline constexpr int FW_NORMAL = 400;
 inline constexpr int FW_BOLD = 700;
-inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
-inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
-inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
-inline constexpr BYTE DEFAULT_QUALITY = 0;
-inline constexpr BYTE DEFAULT_PITCH = 0;
-inline constexpr BYTE FF_DONTCARE = 0;
 
 // Makes a font object. Width, escapement, orientation, precisions and quality are accepted and
 // ignored (the desktop chooses); weight 0 means normal. An empty face means the desktop's
@@ -68,21 +61,13 @@ class CGdiObject {
   // Takes ownership of `object`. Returns 0 (and takes nothing) for nullptr or while it already
   // holds one.
   BOOL Attach(HGDIOBJ object);
-  HGDIOBJ Detach();  // gives the object up without releasing it
   // Releases the object held; returns 0 if there was none.
   BOOL DeleteObject();
-  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
   HGDIOBJ m_hObject = nullptr;
 };
 
 class CFont : public CGdiObject {
  public:
-  // Makes and holds a font (see CreateFont). Returns 0 when one is already held or none is made.
-  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                  BYTE underline, BYTE strikeOut, BYTE charset, BYTE outPrecision,
-                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCTSTR face);
-  // Makes and holds a font of `pointSize10` tenths of a point in face `face`.
-  BOOL CreatePointFont(int pointSize10, LPCTSTR face);
   operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT: platform form
 };

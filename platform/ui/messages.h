@@ -15,16 +15,11 @@
 #include "platform/ui/ui_types.h"
 
 // Window messages.
-inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_DESTROY = 0x0002;
-inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETTEXT = 0x000C;
-inline constexpr UINT WM_GETTEXT = 0x000D;
-inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_SETFONT = 0x0030;
-inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_GETICON = 0x007F;
@@ -51,21 +46,12 @@ inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
 
 // Scroll codes of WM_VSCROLL.
-inline constexpr UINT SB_LINEUP = 0;
-inline constexpr UINT SB_LINEDOWN = 1;
 inline constexpr UINT SB_THUMBPOSITION = 4;
-inline constexpr UINT SB_ENDSCROLL = 8;
 
 // Up-down messages. UDM_SETRANGE: lParam MAKELONG(upper, lower), both signed 16-bit.
 inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
-inline constexpr UINT UDM_GETRANGE = WM_USER + 102;    // returns MAKELONG(upper, lower)
-inline constexpr UINT UDM_SETPOS = WM_USER + 103;      // lParam the position; returns the old one
-inline constexpr UINT UDM_GETPOS = WM_USER + 104;      // returns MAKELONG(position, 0)
 inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;    // returns the buddy's HWND
-inline constexpr UINT UDM_SETRANGE32 = WM_USER + 111;  // wParam lower, lParam upper
 inline constexpr UINT UDM_GETRANGE32 = WM_USER + 112;  // wParam int* lower, lParam int* upper
-inline constexpr UINT UDM_SETPOS32 = WM_USER + 113;
-inline constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 
 // Date-time picker messages. DTM_SETSYSTEMTIME: wParam GDT_VALID, lParam const SYSTEMTIME*;
 // returns 1, or 0 (the value kept) for a record outside the picker's range.
@@ -73,7 +59,6 @@ inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001;  // lParam SYSTEMTIME*; return
 inline constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
 inline constexpr DWORD GDT_ERROR = 0xFFFFFFFF;
 inline constexpr DWORD GDT_VALID = 0;
-inline constexpr DWORD GDT_NONE = 1;
 
 // Month calendar messages: lParam SYSTEMTIME* (get) or const SYSTEMTIME* (set); return 1 or 0.
 inline constexpr UINT MCM_GETCURSEL = 0x1001;
@@ -117,6 +102,4 @@ inline constexpr UINT MB_ICONQUESTION = 0x00000020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 inline constexpr UINT MB_ICONASTERISK = 0x00000040;
 inline constexpr UINT MB_ICONERROR = MB_ICONHAND;
-inline constexpr UINT MB_ICONSTOP = MB_ICONHAND;
 inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;

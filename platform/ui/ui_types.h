@@ -19,8 +19,6 @@ using INT = std::int32_t;
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using LPCTSTR = const char*;
-using LPCSTR = const char*;
-using LPTSTR = char*;
 using DATE = double;  // an automation date: days since 30 December 1899, time as the fraction
 
 struct HINSTANCE__;

@@ -1,10 +1,6 @@
 #include "platform/ui/win_app.h"
 
-#include <QApplication>
-#include <optional>
-
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/gdi.h"
+#include "platform/ui/detail/backend.h"
 
 namespace {
 CWinApp* g_application = nullptr;  // set by the application object's construction
@@ -38,10 +34,8 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
-  platform::ui::detail::EnsureUiStarted();
-  platform::ui::detail::AppLoopRunning() = true;
-  QApplication::exec();
-  platform::ui::detail::AppLoopRunning() = false;
+  platform::ui::detail::StartUi(0, nullptr, AfxGetAppName());
+  platform::ui::detail::RunApplicationLoop();
   return ExitInstance();
 }
 
@@ -50,9 +44,6 @@ void CWinApp::SetRegistryKey(LPCTSTR key) {
   m_pszRegistryKey = m_registryKey.GetString();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const {
-  return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<int>(id)));
-}
 
 void CWinApp::OnHelp() {}
 
@@ -74,12 +65,7 @@ int AfxWinMain(int argc, char* argv[]) {
   if (app == nullptr) {
     return -1;
   }
-  std::optional<QApplication> qtApplication;
-  if (QCoreApplication::instance() == nullptr) {
-    qtApplication.emplace(argc, argv);
-  }
-  QApplication::setQuitOnLastWindowClosed(false);
-  QApplication::setApplicationName(QString::fromUtf8(AfxGetAppName()));
+  platform::ui::detail::StartUi(argc, argv, AfxGetAppName());
   if (app->InitInstance() == 0) {
     return app->ExitInstance();
   }

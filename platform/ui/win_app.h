@@ -28,8 +28,6 @@ class CWinApp : public CCmdTarget {
 
   // Records the settings key; nothing is stored under it.
   void SetRegistryKey(LPCTSTR key);
-  // Icon resource `id` (see LoadIcon in gdi.h).
-  HICON LoadIcon(UINT id) const;
   // The default help command: there is no help content, so it does nothing.
   void OnHelp();
 

@@ -1,43 +1,104 @@
 #include "platform/ui/wnd.h"
 
-#include <QWidget>
+#include <limits>
 
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/backend.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gdi.h"
+#include "platform/ui/win_app.h"
 
-using platform::ui::detail::DialogWindow;
+namespace backend = platform::ui::detail;
 using platform::ui::detail::Window;
 
-namespace {
+namespace platform::ui::detail {
 
-QWidget* WidgetOfWindow(Window* window) {
-  return window != nullptr ? window->widget() : nullptr;
+void BindWnd(CWnd& wnd, Window* window, HWND hwnd) {
+  wnd.m_window = window;
+  wnd.m_hWnd = window != nullptr ? hwnd : nullptr;
 }
 
-}  // namespace
+Window* WindowOf(const CWnd& wnd) {
+  return wnd.m_window;
+}
 
-namespace platform::ui::detail {
+LRESULT DispatchToWnd(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return wnd.WindowProc(message, wParam, lParam);
+}
+
+CWnd* NewControlHandle() {
+  return new CWnd;
+}
+
+void DeleteControlHandle(CWnd* wnd) {
+  delete wnd;
+}
+
+void RouteToApplication(UINT code, UINT id) {
+  if (CWinApp* app = AfxGetApp()) {
+    app->RouteCommand(code, id);
+  }
+}
+
+bool ParseInteger(std::string_view text, bool allowSigned, long long& value) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    if (negative && !allowSigned) {
+      return false;
+    }
+    text.remove_prefix(1);
+  }
+  if (text.empty()) {
+    return false;
+  }
+  long long magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > 0xFFFF'FFFFLL) {
+      return false;
+    }
+  }
+  value = negative ? -magnitude : magnitude;
+  const long long low = allowSigned ? std::numeric_limits<std::int32_t>::min() : 0;
+  const long long high = allowSigned ? std::numeric_limits<std::int32_t>::max() : 0xFFFF'FFFFLL;
+  return value >= low && value <= high;
+}
+
+int& DispatchDepth() {
+  static int depth = 0;
+  return depth;
+}
+
 CWnd* WindowFromScrollParam(CCmdTarget&, LPARAM lParam) {
   return CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
 }
+
 }  // namespace platform::ui::detail
 
 CWnd::~CWnd() {
   if (m_window == nullptr) {
     return;
   }
-  if (m_window->IsDialog() && m_window->owner() == this) {
-    platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
+  if (backend::IsDialogWindow(*m_window) && backend::OwnerOf(*m_window) == this) {
+    backend::DestroyDialog(*m_window);
   } else {
-    m_window->Detach(*this);
+    backend::DetachWnd(*m_window, *this);
   }
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
-  return window != nullptr ? window->owner() : nullptr;
+  Window* window = backend::WindowFromHandle(hwnd);
+  return window != nullptr ? backend::OwnerOf(*window) : nullptr;
 }
 
 const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
@@ -46,7 +107,7 @@ const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const platform::ui::detail::DispatchScope scope;
+  const backend::DispatchScope scope;
   const CurrentMessage current{message, wParam, lParam};
   const CurrentMessage* const previous = m_current;
   m_current = &current;
@@ -86,7 +147,7 @@ LRESULT CWnd::DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, b
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_window != nullptr ? m_window->DefaultProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? backend::DefaultHandling(*m_window, message, wParam, lParam) : 0;
 }
 
 LRESULT CWnd::Default() {
@@ -106,7 +167,7 @@ HCURSOR CWnd::OnQueryDragIcon() {
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return m_window != nullptr ? WindowProc(message, wParam, lParam) : 0;
+  return m_window != nullptr ? backend::SendToWindow(*m_window, message, wParam, lParam) : 0;
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -123,7 +184,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
 }
 
 void CWnd::GetWindowText(CString& text) const {
-  text = CString(m_window != nullptr ? m_window->Text().toUtf8().toStdString() : std::string());
+  text = CString(m_window != nullptr ? backend::TextOf(*m_window) : std::string());
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {
@@ -147,23 +208,13 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* pTranslated, BOOL bSigned) const {
   CWnd* item = GetDlgItem(id);
   long long value = 0;
   if (item == nullptr || item->m_window == nullptr ||
-      !platform::ui::detail::ParseInteger(item->m_window->Text(), bSigned != 0, value)) {
+      !backend::ParseInteger(backend::TextOf(*item->m_window), bSigned != 0, value)) {
     return 0;
   }
   if (pTranslated != nullptr) {
     *pTranslated = TRUE;
   }
   return static_cast<UINT>(value);
-}
-
-void CWnd::SetDlgItemInt(int id, UINT value, BOOL bSigned) {
-  CString text;
-  if (bSigned != 0) {
-    text.Format("%d", static_cast<int>(value));
-  } else {
-    text.Format("%u", value);
-  }
-  SetDlgItemText(id, text);
 }
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
@@ -175,47 +226,45 @@ void CWnd::CheckDlgButton(int id, UINT check) {
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
-  if (m_window == nullptr || !m_window->IsDialog()) {
+  if (m_window == nullptr || !backend::IsDialogWindow(*m_window)) {
     return nullptr;
   }
-  Window* control = static_cast<DialogWindow*>(m_window)->FindControl(id);
-  return control != nullptr ? control->owner() : nullptr;
+  Window* control = backend::FindControl(*m_window, id);
+  return control != nullptr ? backend::OwnerOf(*control) : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const {
-  return m_window != nullptr ? m_window->id() : 0;
+  return m_window != nullptr ? backend::ControlIdOf(*m_window) : 0;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (widget == nullptr) {
+  if (m_window == nullptr) {
     return FALSE;
   }
-  const BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
-  widget->setEnabled(enable != 0);
+  const BOOL wasDisabled = backend::IsEnabled(*m_window) ? FALSE : TRUE;
+  backend::SetEnabled(*m_window, enable != 0);
   return wasDisabled;
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
+  return m_window != nullptr && backend::IsEnabled(*m_window) ? TRUE : FALSE;
 }
 
 DWORD CWnd::GetStyle() const {
-  return m_window != nullptr ? m_window->style() : 0;
+  return m_window != nullptr ? backend::StyleOf(*m_window) : 0;
 }
+
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   SendMessage(WM_SETFONT,
               reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
               redraw);
   if (m_window != nullptr) {
-    m_window->SetFontMember(m_window->fontHandle() != nullptr ? font : nullptr);
+    backend::RememberFont(*m_window, font);
   }
 }
 
 CFont* CWnd::GetFont() const {
-  return m_window != nullptr && m_window->fontHandle() != nullptr ? m_window->fontMember()
-                                                                  : nullptr;
+  return m_window != nullptr ? backend::RememberedFont(*m_window) : nullptr;
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
@@ -229,11 +278,11 @@ HICON CWnd::GetIcon(BOOL bigIcon) const {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* /*timerProc*/) {
-  return m_window != nullptr ? m_window->SetTimer(id, elapseMs) : 0;
+  return m_window != nullptr ? backend::StartTimer(*m_window, id, elapseMs) : 0;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id) {
-  return m_window != nullptr ? m_window->KillTimer(id) : FALSE;
+  return m_window != nullptr ? backend::StopTimer(*m_window, id) : FALSE;
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
@@ -245,10 +294,10 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 BOOL CWnd::DestroyWindow() {
-  if (m_window == nullptr || !m_window->IsDialog()) {
+  if (m_window == nullptr || !backend::IsDialogWindow(*m_window)) {
     return FALSE;
   }
-  platform::ui::detail::DestroyDialogWindow(static_cast<DialogWindow*>(m_window));
+  backend::DestroyDialog(*m_window);
   return TRUE;
 }
 
@@ -258,47 +307,32 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
-  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
+  Window* window = backend::WindowFromHandle(hwnd);
   if (window == nullptr) {
     return 0;
   }
   switch (index) {
     case GWL_STYLE:
-      return static_cast<LONG>(window->style());
+      return static_cast<LONG>(backend::StyleOf(*window));
     case GWL_EXSTYLE:
-      return static_cast<LONG>(window->exStyle());
+      return static_cast<LONG>(backend::ExStyleOf(*window));
     case GWL_ID:
-      return window->id();
+      return backend::ControlIdOf(*window);
     default:
       return 0;
   }
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
-  Window* window = platform::ui::detail::WindowFromHandle(hwnd);
+  Window* window = backend::WindowFromHandle(hwnd);
   if (window == nullptr) {
     return 0;
   }
   const LONG old = GetWindowLong(hwnd, index);
   if (index == GWL_STYLE) {
-    window->SetStyle(static_cast<DWORD>(value));
+    backend::SetStyleOf(*window, static_cast<DWORD>(value));
   } else if (index == GWL_EXSTYLE) {
-    window->SetExStyle(static_cast<DWORD>(value));
+    backend::SetExStyleOf(*window, static_cast<DWORD>(value));
   }
   return old;
-}
-
-HWND GetDlgItem(HWND dialog, int id) {
-  CWnd* wnd = CWnd::FromHandle(dialog);
-  CWnd* item = wnd != nullptr ? wnd->GetDlgItem(id) : nullptr;
-  return item != nullptr ? item->m_hWnd : nullptr;
-}
-
-BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
-  return wnd != nullptr ? wnd->EnableWindow(enable) : FALSE;
-}
-
-BOOL IsWindow(HWND hwnd) {
-  return platform::ui::detail::WindowFromHandle(hwnd) != nullptr ? TRUE : FALSE;
 }

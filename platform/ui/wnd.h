@@ -33,7 +33,9 @@ namespace platform::ui {
 inline constexpr std::size_t kPostedMessageLimit = 10'000;
 namespace detail {
 class Window;
-}
+void BindWnd(CWnd& wnd, Window* window, HWND hwnd);
+Window* WindowOf(const CWnd& wnd);
+}  // namespace detail
 }  // namespace platform::ui
 
 class CWnd : public CCmdTarget {
@@ -69,8 +71,6 @@ class CWnd : public CCmdTarget {
   // value outside 32 bits gives 0 and *pTranslated = 0; else *pTranslated = 1.
   //   "42" -> 42, " -7 " -> (UINT)-7 (signed), "-7" unsigned -> 0, "12a" -> 0, "" -> 0
   UINT GetDlgItemInt(int id, BOOL* pTranslated = nullptr, BOOL bSigned = TRUE) const;
-  // Writes `value` as decimal text ("%d" when `bSigned`, else "%u").
-  void SetDlgItemInt(int id, UINT value, BOOL bSigned = TRUE);
   // BST_CHECKED (1) or BST_UNCHECKED (0); 0 for a control that is not a check box or radio.
   UINT IsDlgButtonChecked(int id) const;
   void CheckDlgButton(int id, UINT check);
@@ -119,13 +119,13 @@ class CWnd : public CCmdTarget {
   // The library's default handling of a message.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
- protected:
-  friend class platform::ui::detail::Window;
-  friend class CDataExchange;
-  // The library's window behind this handle, nullptr while there is none.
+ private:
+  friend void platform::ui::detail::BindWnd(CWnd& wnd, platform::ui::detail::Window* window,
+                                            HWND hwnd);
+  friend platform::ui::detail::Window* platform::ui::detail::WindowOf(const CWnd& wnd);
+  // The backend's window behind this handle, nullptr while there is none.
   platform::ui::detail::Window* m_window = nullptr;
 
- private:
   // Looks `message` up in the tables; sets `handled`.
   LRESULT DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
@@ -153,6 +153,3 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value);
 inline LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
   return SetWindowLong(hwnd, index, value);
 }
-HWND GetDlgItem(HWND dialog, int id);
-BOOL EnableWindow(HWND hwnd, BOOL enable);
-BOOL IsWindow(HWND hwnd);

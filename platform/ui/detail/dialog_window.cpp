@@ -287,8 +287,6 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETICON:
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? m_bigIcon : m_smallIcon);
-    case WM_QUERYDRAGICON:
-      return reinterpret_cast<LRESULT>(m_bigIcon);
     default:
       return Window::DefaultProc(message, wParam, lParam);
   }

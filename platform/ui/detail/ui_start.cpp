@@ -21,29 +21,45 @@ const std::string& ExecutableName() {
   return name;
 }
 
-void EnsureUiStarted() {
-  if (QCoreApplication::instance() != nullptr) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    return;
+void StartUi(int argc, char** argv, const char* appName) {
+  if (QCoreApplication::instance() == nullptr) {
+    // Qt keeps references to argc and argv for the application's life, which is the program's.
+    static int count = 1;
+    static std::string program = ExecutableName();
+    static std::array<char*, 2> own{program.data(), nullptr};
+    if (argc > 0 && argv != nullptr) {
+      count = argc;
+    }
+    static QApplication* application =
+        new QApplication(count, argc > 0 && argv != nullptr ? argv : own.data());
+    (void)application;
   }
-  // Qt keeps references to argc and argv for the application's life, which is the program's.
-  static int argc = 1;
-  static std::string program = ExecutableName();
-  static std::array<char*, 2> argv{program.data(), nullptr};
-  static QApplication* application = new QApplication(argc, argv.data());
   // Closing a dialog must end only its modal loop; the application ends when its code says so.
   QApplication::setQuitOnLastWindowClosed(false);
-  (void)application;
+  if (appName != nullptr) {
+    QApplication::setApplicationName(QString::fromUtf8(appName));
+  }
 }
 
-int& DispatchDepth() {
-  static int depth = 0;
-  return depth;
+void EnsureUiStarted() {
+  StartUi(0, nullptr, nullptr);
 }
 
 bool& AppLoopRunning() {
   static bool running = false;
   return running;
+}
+
+void RunApplicationLoop() {
+  AppLoopRunning() = true;
+  QApplication::exec();
+  AppLoopRunning() = false;
+}
+
+void EndApplicationLoop() {
+  if (AppLoopRunning()) {
+    QCoreApplication::quit();
+  }
 }
 
 }  // namespace platform::ui::detail

@@ -60,12 +60,6 @@ class UpDownWindow : public Window {
         m_lower = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam)));
         m_upper = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         return 0;
-      case UDM_GETRANGE:
-        return MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower));
-      case UDM_SETRANGE32:
-        m_lower = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        m_upper = static_cast<int>(lParam);
-        return 0;
       case UDM_GETRANGE32:
         if (wParam != 0) {
           *reinterpret_cast<int*>(wParam) = m_lower;
@@ -74,23 +68,6 @@ class UpDownWindow : public Window {
           *reinterpret_cast<int*>(lParam) = m_upper;
         }
         return 0;
-      case UDM_SETPOS:
-        return SetPos(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam))));
-      case UDM_SETPOS32:
-        return SetPos(static_cast<int>(lParam));
-      case UDM_GETPOS: {
-        bool error = false;
-        const int pos = GetPos(error);
-        return MAKELONG(static_cast<WORD>(pos), error ? 1 : 0);
-      }
-      case UDM_GETPOS32: {
-        bool error = false;
-        const int pos = GetPos(error);
-        if (lParam != 0) {
-          *reinterpret_cast<BOOL*>(lParam) = error ? TRUE : FALSE;
-        }
-        return pos;
-      }
       case UDM_GETBUDDY:
         return reinterpret_cast<LRESULT>(m_buddy != nullptr ? m_buddy->handle() : nullptr);
       default:
@@ -115,24 +92,6 @@ class UpDownWindow : public Window {
     if (m_buddy != nullptr && (style() & UDS_SETBUDDYINT) != 0) {
       m_buddy->SetText(QString::number(m_pos));
     }
-  }
-
-  int SetPos(int pos) {
-    const int old = m_pos;
-    m_pos = std::clamp(pos, Low(), High());
-    WriteBuddy();
-    return old;
-  }
-
-  int GetPos(bool& error) {
-    long long value = 0;
-    if (ReadBuddy(value) && value >= Low() && value <= High()) {
-      m_pos = static_cast<int>(value);
-      error = false;
-    } else {
-      error = m_buddy != nullptr && (style() & UDS_SETBUDDYINT) != 0;
-    }
-    return m_pos;
   }
 
   // One step of an arrow: up moves towards the upper bound. The result stays within the range;

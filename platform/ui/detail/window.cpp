@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QTimer>
 #include <QWidget>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -35,34 +34,9 @@ int MulDiv(int a, int b, int c) {
 }
 
 bool ParseInteger(const QString& text, bool allowSigned, long long& value) {
-  const QString trimmed = text.trimmed();
-  qsizetype i = 0;
-  bool negative = false;
-  if (i < trimmed.size() && (trimmed[i] == u'-' || trimmed[i] == u'+')) {
-    negative = trimmed[i] == u'-';
-    if (negative && !allowSigned) {
-      return false;
-    }
-    ++i;
-  }
-  if (i == trimmed.size()) {
-    return false;
-  }
-  long long magnitude = 0;
-  for (; i < trimmed.size(); ++i) {
-    const char16_t c = trimmed[i].unicode();
-    if (c < u'0' || c > u'9') {
-      return false;
-    }
-    magnitude = magnitude * 10 + (c - u'0');
-    if (magnitude > 0xFFFF'FFFFLL) {
-      return false;
-    }
-  }
-  value = negative ? -magnitude : magnitude;
-  const long long low = allowSigned ? std::numeric_limits<std::int32_t>::min() : 0;
-  const long long high = allowSigned ? std::numeric_limits<std::int32_t>::max() : 0xFFFF'FFFFLL;
-  return value >= low && value <= high;
+  const QByteArray utf8 = text.toUtf8();
+  return ParseInteger(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                      allowSigned, value);
 }
 
 Window::Window(DialogWindow* dialog, int id, DWORD style, DWORD exStyle)
@@ -105,7 +79,7 @@ CWnd* Window::owner() const {
 }
 
 void Window::Attach(CWnd& wnd) {
-  if (wnd.m_window != nullptr) {
+  if (WindowOf(wnd) != nullptr) {
     return;
   }
   // The library's own handle always refers to the window; one member may take over its
@@ -116,16 +90,14 @@ void Window::Attach(CWnd& wnd) {
     }
     m_attached = &wnd;
   }
-  wnd.m_window = this;
-  wnd.m_hWnd = m_handle;
+  BindWnd(wnd, this, m_handle);
 }
 
 void Window::Detach(CWnd& wnd) {
-  if (wnd.m_window != this) {
+  if (WindowOf(wnd) != this) {
     return;
   }
-  wnd.m_window = nullptr;
-  wnd.m_hWnd = nullptr;
+  BindWnd(wnd, nullptr, nullptr);
   if (m_attached == &wnd) {
     m_attached = nullptr;
   }
@@ -155,11 +127,11 @@ void Window::Register(const std::shared_ptr<PostedQueue>& queue) {
     return queue->Post(target, message, w, l);
   });
   Handles()[m_handle] = this;
-  if (m_ownHandle != nullptr && m_ownHandle->m_window == this) {
-    m_ownHandle->m_hWnd = m_handle;
+  if (m_ownHandle != nullptr && WindowOf(*m_ownHandle) == this) {
+    BindWnd(*m_ownHandle, this, m_handle);
   }
   if (m_attached != nullptr) {
-    m_attached->m_hWnd = m_handle;
+    BindWnd(*m_attached, this, m_handle);
   }
 }
 
@@ -218,19 +190,6 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetText(QString::fromUtf8(lParam != 0 ? reinterpret_cast<LPCTSTR>(lParam) : ""));
       return TRUE;
-    case WM_GETTEXT: {
-      const QByteArray text = Text().toUtf8();
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (buffer == nullptr || wParam == 0) {
-        return 0;
-      }
-      const std::size_t length = std::min<std::size_t>(text.size(), wParam - 1);
-      std::memcpy(buffer, text.constData(), length);
-      buffer[length] = '\0';
-      return static_cast<LRESULT>(length);
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(Text().toUtf8().size());
     case WM_SETFONT: {
       const auto font = reinterpret_cast<HFONT>(wParam);
       const QFont* qfont = FontFromHandle(font);
@@ -244,8 +203,6 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(m_fontHandle);
     default:
       return 0;
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/detail/backend.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/wnd.h"
 
@@ -34,7 +35,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // The window behind a CWnd, nullptr while it has none.
-  static Window* Of(const CWnd& wnd) { return wnd.m_window; }
+  static Window* Of(const CWnd& wnd) { return WindowOf(wnd); }
 
   HWND handle() const { return m_handle; }
   int id() const { return m_id; }
