@@ -74,9 +74,12 @@ install(CODE "
 ")
 install(FILES ${WAKEMINDER_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The demo program and its desktop integration.
+# The demo program and, on the free desktops, its desktop integration (the Windows program carries
+# its icon as a resource).
 if(TARGET wakeminder)
   install(TARGETS wakeminder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET wakeminder AND NOT WIN32)
   install(FILES packaging/wakeminder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES app/res/icons/wakeminder-${size}.png

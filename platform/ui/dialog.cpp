@@ -6,6 +6,10 @@
 namespace backend = platform::ui::detail;
 using platform::ui::detail::Window;
 
+CWnd& platform::ui::detail::WndOfDialog(CDialog& dialog) {
+  return dialog;
+}
+
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}
 
 CDialog::~CDialog() {

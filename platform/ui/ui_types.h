@@ -21,6 +21,10 @@ using INT_PTR = std::intptr_t;
 using LPCTSTR = const char*;
 using DATE = double;  // an automation date: days since 30 December 1899, time as the fraction
 
+#ifdef _WIN32
+// On Windows the handles, rectangles and packing helpers are the platform's own (<windef.h>,
+// through the kernel's types); the rest of the library's names are its own.
+#else
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HICON__;
@@ -52,18 +56,28 @@ constexpr WORD HIWORD(std::uintptr_t value) {
 constexpr LONG MAKELONG(WORD low, WORD high) {
   return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
+#endif
+
+// Macros of <winuser.h> on Windows, which a file of the Windows backend may have included first.
+#ifndef MAKEWPARAM
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
   return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
 }
+#endif
+#ifndef MAKELPARAM
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
   return static_cast<LPARAM>(MAKELONG(low, high));
 }
-
+#endif
+#ifndef MAKEINTRESOURCE
 // A resource named by number, as the resource functions take it: MAKEINTRESOURCE(128).
 inline LPCTSTR MAKEINTRESOURCE(int id) {
   return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
 }
+#endif
+#ifndef IS_INTRESOURCE
 // True when `name` is a number made by MAKEINTRESOURCE rather than a string.
 inline bool IS_INTRESOURCE(LPCTSTR name) {
   return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }
+#endif

@@ -38,6 +38,8 @@ class Window;  // a dialog or a control, as its backend keeps it
 void BindWnd(CWnd& wnd, Window* window, HWND hwnd);
 // The window `wnd` stands for, nullptr while it has none.
 Window* WindowOf(const CWnd& wnd);
+// The CWnd that a CDialog is.
+CWnd& WndOfDialog(CDialog& dialog);
 // Handles one message through `wnd`'s tables and default handling (CWnd::WindowProc).
 LRESULT DispatchToWnd(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The library's own CWnd of a control, made and released by the backend that owns the control.

@@ -1,0 +1,243 @@
+// The backend interface over the platform's windows: handles, texts, state, styles and timers.
+#include "platform/ui/detail/window_win.h"
+
+#include <commctrl.h>
+
+#include <unordered_map>
+
+namespace platform::ui::detail {
+namespace {
+
+// This thread's windows by handle; UI thread only.
+std::unordered_map<HWND, Window*>& Handles() {
+  static std::unordered_map<HWND, Window*> handles;
+  return handles;
+}
+
+}  // namespace
+
+Window::Window(HWND hwnd, Window* dialog) : m_hwnd(hwnd), m_dialog(dialog) {
+  if (dialog != nullptr) {
+    m_own = NewControlHandle();
+    BindWnd(*m_own, this, m_hwnd);
+  }
+  RegisterWindow(hwnd, this);
+}
+
+Window::~Window() {
+  DetachAll();
+  ForgetWindow(m_hwnd);
+  DeleteControlHandle(m_own);
+}
+
+void Window::Attach(CWnd& wnd) {
+  if (WindowOf(wnd) != nullptr) {
+    return;
+  }
+  if (m_dialog != nullptr) {
+    // The library's own handle stays; one member may take over, as with subclassing.
+    if (m_attached != nullptr) {
+      return;
+    }
+    m_attached = &wnd;
+  } else {
+    m_attached = &wnd;
+  }
+  BindWnd(wnd, this, m_hwnd);
+}
+
+void Window::Detach(CWnd& wnd) {
+  if (WindowOf(wnd) != this) {
+    return;
+  }
+  BindWnd(wnd, nullptr, nullptr);
+  if (m_attached == &wnd) {
+    m_attached = nullptr;
+  }
+}
+
+void Window::DetachAll() {
+  if (m_attached != nullptr) {
+    Detach(*m_attached);
+  }
+  if (m_own != nullptr) {
+    Detach(*m_own);
+  }
+}
+
+void RegisterWindow(HWND hwnd, Window* window) {
+  Handles()[hwnd] = window;
+}
+
+void ForgetWindow(HWND hwnd) {
+  Handles().erase(hwnd);
+}
+
+std::wstring Wide(std::string_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+  return wide;
+}
+
+std::string Utf8(std::wstring_view text) {
+  if (text.empty()) {
+    return {};
+  }
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                        length, nullptr, nullptr);
+  return utf8;
+}
+
+Window* WindowFromHandle(HWND hwnd) {
+  const auto it = Handles().find(hwnd);
+  return it != Handles().end() ? it->second : nullptr;
+}
+
+CWnd* OwnerOf(const Window& window) {
+  return window.owner();
+}
+
+void AttachWnd(Window& window, CWnd& wnd) {
+  window.Attach(wnd);
+}
+
+void DetachWnd(Window& window, CWnd& wnd) {
+  window.Detach(wnd);
+}
+
+bool IsDialogWindow(const Window& window) {
+  return window.isDialog();
+}
+
+LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETTEXT) {
+    const std::wstring text = Wide(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+    return ::SendMessageW(window.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  return ::SendMessageW(window.hwnd(), message, wParam, lParam);
+}
+
+LRESULT DefaultHandling(Window& window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  if (!window.isDialog()) {
+    return 0;  // a control's own procedure has answered already
+  }
+  if (message == WM_COMMAND) {
+    // Commands no window row takes go on to the application object.
+    RouteToApplication(HIWORD(wParam), LOWORD(wParam));
+  }
+  // The dialog's procedure then leaves the message to the platform's dialog handling.
+  window.wantsDefault = true;
+  return 0;
+}
+
+int ControlIdOf(const Window& window) {
+  return window.isDialog() ? 0 : ::GetDlgCtrlID(window.hwnd());
+}
+
+std::string TextOf(const Window& window) {
+  const int length = ::GetWindowTextLengthW(window.hwnd());
+  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  const int copied = ::GetWindowTextW(window.hwnd(), text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return Utf8(text);
+}
+
+bool IsEnabled(const Window& window) {
+  return ::IsWindowEnabled(window.hwnd()) != FALSE;
+}
+
+void SetEnabled(Window& window, bool enabled) {
+  ::EnableWindow(window.hwnd(), enabled ? TRUE : FALSE);
+}
+
+DWORD StyleOf(const Window& window) {
+  return static_cast<DWORD>(::GetWindowLongW(window.hwnd(), GWL_STYLE));
+}
+
+DWORD ExStyleOf(const Window& window) {
+  return static_cast<DWORD>(::GetWindowLongW(window.hwnd(), GWL_EXSTYLE));
+}
+
+void SetStyleOf(Window& window, DWORD style) {
+  const DWORD old = StyleOf(window);
+  ::SetWindowLongW(window.hwnd(), GWL_STYLE, static_cast<LONG>(style));
+  // A date-time picker takes a new DTS_ format at once: the default format of its new style.
+  constexpr DWORD kFormats = DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT | DTS_LONGDATEFORMAT;
+  wchar_t windowClass[32] = {};
+  ::GetClassNameW(window.hwnd(), windowClass, 32);
+  if (((old ^ style) & kFormats) != 0 && ::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0) {
+    ::SendMessageW(window.hwnd(), DTM_SETFORMATW, 0, 0);
+  }
+}
+
+void SetExStyleOf(Window& window, DWORD exStyle) {
+  ::SetWindowLongW(window.hwnd(), GWL_EXSTYLE, static_cast<LONG>(exStyle));
+}
+
+void RememberFont(Window& window, CFont* font) {
+  window.font = ::SendMessageW(window.hwnd(), WM_GETFONT, 0, 0) != 0 ? font : nullptr;
+}
+
+CFont* RememberedFont(const Window& window) {
+  return window.font;
+}
+
+std::uintptr_t StartTimer(Window& window, std::uintptr_t id, UINT elapseMs) {
+  if (::SetTimer(window.hwnd(), id, elapseMs, nullptr) == 0) {
+    return 0;
+  }
+  return id != 0 ? id : 1;
+}
+
+BOOL StopTimer(Window& window, std::uintptr_t id) {
+  return ::KillTimer(window.hwnd(), id) != FALSE ? TRUE : FALSE;
+}
+
+Window* FindControl(const Window& dialog, int id) {
+  for (const auto& control : dialog.controls) {
+    if (::GetDlgCtrlID(control->hwnd()) == id) {
+      return control.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<Window*> RadioGroupOf(const Window& first) {
+  std::vector<Window*> group;
+  const Window* dialog = first.dialog();
+  if (dialog == nullptr) {
+    return group;
+  }
+  bool inGroup = false;
+  for (const auto& control : dialog->controls) {
+    const DWORD style = StyleOf(*control);
+    if (control.get() == &first) {
+      inGroup = true;
+    } else if (inGroup && (style & WS_GROUP) != 0) {
+      break;
+    }
+    const DWORD kind = style & BS_TYPEMASK;
+    wchar_t windowClass[16] = {};
+    ::GetClassNameW(control->hwnd(), windowClass, 16);
+    if (inGroup && ::lstrcmpiW(windowClass, L"Button") == 0 &&
+        (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON)) {
+      group.push_back(control.get());
+    }
+  }
+  return group;
+}
+
+void DialogUnitsToPixels(const Window& dialog, RECT& rect) {
+  ::MapDialogRect(dialog.hwnd(), &rect);
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,209 @@
+// Dialogs on the platform's dialog manager: the library's template as an in-memory extended
+// dialog template (font, styles and dialog units as they stand), the controls created by the
+// platform, and one dialog procedure that hands every message to the CDialog's table.
+#include "platform/ui/detail/window_win.h"
+
+#include "platform/ui/dialog_template.h"
+
+namespace platform::ui::detail {
+namespace {
+
+// The bytes of an extended dialog template (DLGTEMPLATEEX and its DLGITEMTEMPLATEEX records):
+// little-endian words, strings in UTF-16 with their terminator, every item on a 4-byte boundary.
+class TemplateWriter {
+ public:
+  void Word(WORD value) { Raw(&value, sizeof value); }
+  void Dword(DWORD value) { Raw(&value, sizeof value); }
+  void Short(short value) { Raw(&value, sizeof value); }
+  void Byte(BYTE value) { Raw(&value, sizeof value); }
+  void Text(std::string_view text) {
+    const std::wstring wide = Wide(text);
+    Raw(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  }
+  void AlignToDword() {
+    while (m_bytes.size() % 4 != 0) {
+      m_bytes.push_back(0);
+    }
+  }
+  const BYTE* data() const { return m_bytes.data(); }
+
+ private:
+  void Raw(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const BYTE*>(data);
+    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+  }
+  std::vector<BYTE> m_bytes;
+};
+
+// Hidden at first: the library shows the dialog once it is initialised.
+void WriteTemplate(const DialogTemplate& t, TemplateWriter& out) {
+  out.Word(1);       // dlgVer
+  out.Word(0xFFFF);  // signature: extended
+  out.Dword(0);      // helpID
+  out.Dword(t.exStyle);
+  out.Dword(t.style & ~WS_VISIBLE);
+  out.Word(static_cast<WORD>(t.controls.size()));
+  out.Short(t.x);
+  out.Short(t.y);
+  out.Short(t.cx);
+  out.Short(t.cy);
+  out.Word(0);  // no menu
+  out.Word(0);  // the dialog class
+  out.Text(t.caption);
+  if ((t.style & DS_SETFONT) != 0) {
+    out.Word(t.pointSize);
+    out.Word(t.weight);
+    out.Byte(t.italic != 0 ? 1 : 0);
+    out.Byte(t.charset);
+    out.Text(t.typeface);
+  }
+  for (const ControlTemplate& control : t.controls) {
+    out.AlignToDword();
+    out.Dword(0);  // helpID
+    out.Dword(control.exStyle);
+    out.Dword(control.style);
+    out.Short(control.x);
+    out.Short(control.y);
+    out.Short(control.cx);
+    out.Short(control.cy);
+    out.Dword(static_cast<DWORD>(control.id));
+    out.Text(control.windowClass);
+    out.Text(control.caption);
+    out.Word(0);  // no creation data
+  }
+}
+
+// The dialog being built, between CreateDialogIndirectParam and its return.
+struct Building {
+  CDialog* dialog;
+  Window* window = nullptr;
+};
+
+// Messages whose result the dialog procedure returns itself rather than through DWLP_MSGRESULT.
+bool ReturnsDirectly(UINT message) {
+  return message == WM_INITDIALOG || message == WM_QUERYDRAGICON || message == WM_CHARTOITEM ||
+         message == WM_VKEYTOITEM || message == WM_COMPAREITEM ||
+         (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* window = WindowFromHandle(hwnd);
+  if (window == nullptr) {
+    if (message != WM_INITDIALOG) {
+      return FALSE;  // before the dialog is ours: the platform's handling
+    }
+    // The platform's own WM_INITDIALOG, once every control exists: take them in template order.
+    auto* building = reinterpret_cast<Building*>(lParam);
+    auto dialog = std::make_unique<Window>(hwnd, nullptr);
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      dialog->controls.push_back(std::make_unique<Window>(child, dialog.get()));
+    }
+    dialog->Attach(WndOfDialog(*building->dialog));
+    building->window = dialog.release();
+    return FALSE;  // the library sends WM_INITDIALOG through the table and sets the focus
+  }
+  if (message == WM_NCDESTROY) {
+    for (const auto& control : window->controls) {
+      control->DetachAll();
+    }
+    window->DetachAll();
+    delete window;
+    return FALSE;
+  }
+  CWnd* owner = window->owner();
+  if (owner == nullptr) {
+    return FALSE;
+  }
+  const bool outer = window->wantsDefault;
+  window->wantsDefault = false;
+  const LRESULT result = DispatchToWnd(*owner, message, wParam, lParam);
+  // A handler may have destroyed the dialog.
+  if (WindowFromHandle(hwnd) != window) {
+    return TRUE;
+  }
+  const bool toPlatform = window->wantsDefault;
+  window->wantsDefault = outer;
+  if (toPlatform) {
+    return FALSE;
+  }
+  if (ReturnsDirectly(message)) {
+    return static_cast<INT_PTR>(result);
+  }
+  ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+void FocusFirst(Window& dialog) {
+  dialog.focusFirst = false;
+  if (HWND first = ::GetNextDlgTabItem(dialog.hwnd(), nullptr, FALSE)) {
+    ::SendMessageW(dialog.hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+  }
+}
+
+}  // namespace
+
+Window* BuildDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, Window* parent) {
+  TemplateWriter bytes;
+  WriteTemplate(dialogTemplate, bytes);
+  Building building{&dialog};
+  const HWND hwnd = ::CreateDialogIndirectParamW(
+      ::GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+      parent != nullptr ? parent->hwnd() : nullptr, DialogProc,
+      reinterpret_cast<LPARAM>(&building));
+  if (hwnd == nullptr) {
+    return nullptr;  // a control the platform cannot create: nothing is left behind
+  }
+  return building.window;
+}
+
+void FocusFirstTabStop(Window& dialog) {
+  if (::IsWindowVisible(dialog.hwnd())) {
+    FocusFirst(dialog);
+  } else {
+    dialog.focusFirst = true;
+  }
+}
+
+void ShowDialog(Window& dialog) {
+  ::ShowWindow(dialog.hwnd(), SW_SHOW);
+  if (dialog.focusFirst) {
+    FocusFirst(dialog);
+  }
+}
+
+void RunModalLoop(Window& dialog, CDialog&) {
+  const HWND hwnd = dialog.hwnd();
+  ShowDialog(dialog);
+  for (;;) {
+    Window* window = WindowFromHandle(hwnd);
+    if (window == nullptr || window->ended) {
+      return;
+    }
+    MSG msg;
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) {
+        ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside this one
+      }
+      return;
+    }
+    if (!::IsDialogMessageW(hwnd, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+void EndModalLoop(Window& dialog, int /*result*/) {
+  dialog.ended = true;
+  ::ShowWindow(dialog.hwnd(), SW_HIDE);
+  ::PostMessageW(dialog.hwnd(), WM_NULL, 0, 0);  // wakes the loop to see it
+}
+
+void DestroyDialog(Window& dialog) {
+  // WM_DESTROY goes through the table; WM_NCDESTROY, the last, releases the Window.
+  ::DestroyWindow(dialog.hwnd());
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,60 @@
+// The Windows backend's process-wide state: the common controls and the application's loop.
+#include "platform/ui/detail/window_win.h"
+
+#include <commctrl.h>
+
+namespace platform::ui::detail {
+namespace {
+
+bool g_loopRunning = false;  // UI thread only
+
+}  // namespace
+
+void StartUi(int, char**, const char*) {
+  static const bool started = [] {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                  ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_UPDOWN_CLASS};
+    return ::InitCommonControlsEx(&controls) != FALSE;
+  }();
+  (void)started;
+}
+
+const std::string& ExecutableName() {
+  static const std::string name = [] {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::wstring file = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = file.rfind(L'.');
+    if (dot != std::wstring::npos && ::lstrcmpiW(file.c_str() + dot, L".exe") == 0) {
+      file.resize(dot);
+    }
+    return Utf8(file);
+  }();
+  return name;
+}
+
+void RunApplicationLoop() {
+  g_loopRunning = true;
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  g_loopRunning = false;
+}
+
+void EndApplicationLoop() {
+  if (g_loopRunning) {
+    ::PostQuitMessage(0);
+  }
+}
+
+}  // namespace platform::ui::detail

@@ -1,0 +1,60 @@
+// The Windows backend's side of a window: the platform's window and the CWnds that stand for it.
+//
+// The platform creates the dialog and its controls from an in-memory dialog template and runs
+// them: every control keeps its own window procedure (a control member sends it the control's
+// own messages), and the dialog's procedure hands each message to its CDialog's table. One
+// Window exists per dialog and per control while the platform's window exists. UI thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/detail/backend.h"
+
+namespace platform::ui::detail {
+
+class Window {
+ public:
+  // A control of `dialog`, with the library's own CWnd bound to it; or, with no dialog, a dialog.
+  Window(HWND hwnd, Window* dialog);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  HWND hwnd() const { return m_hwnd; }
+  Window* dialog() const { return m_dialog; }
+  bool isDialog() const { return m_dialog == nullptr; }
+
+  CWnd* owner() const { return m_attached != nullptr ? m_attached : m_own; }
+  void Attach(CWnd& wnd);
+  void Detach(CWnd& wnd);
+  // Every CWnd loses its handle.
+  void DetachAll();
+
+  CFont* font = nullptr;  // as given with SetFont
+
+  // A dialog's state.
+  std::vector<std::unique_ptr<Window>> controls;  // in template order
+  bool ended = false;
+  bool focusFirst = false;    // put the focus on the first tab stop when shown
+  bool wantsDefault = false;  // the message being handled goes on to the platform's handling
+
+ private:
+  const HWND m_hwnd;
+  Window* const m_dialog;
+  CWnd* m_own = nullptr;  // controls only
+  CWnd* m_attached = nullptr;
+};
+
+// Registers and forgets the window of `hwnd`.
+void RegisterWindow(HWND hwnd, Window* window);
+void ForgetWindow(HWND hwnd);
+
+// UTF-8 and the platform's UTF-16.
+std::wstring Wide(std::string_view text);
+std::string Utf8(std::wstring_view text);
+
+}  // namespace platform::ui::detail
