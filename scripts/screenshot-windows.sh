@@ -2,13 +2,13 @@
 # Takes a screenshot of the Windows program under Wine, beside the Linux one: starts the windows
 # build's wakeminder.exe on a virtual X server in a scratch folder, waits for its window and its
 # first display tick (read from another process), writes a PNG of the dialog and ends it.
-#   scripts/screenshot-windows.sh [output.png]   (default docs/screenshot-windows.png; the
+#   scripts/screenshot-windows.sh [output.png]   (default docs/screenshot-wine.png; the
 #                                                 windows preset already built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
 source scripts/lib/windows_dialog.sh
-out=$(realpath -m "${1:-docs/screenshot-windows.png}")
+out=$(realpath -m "${1:-docs/screenshot-wine.png}")
 program=$PWD/build/windows/app/wakeminder.exe
 dialog_probe=$PWD/build/windows/tests/windows/dialog_probe.exe
 [ -f "$program" ] && [ -f "$dialog_probe" ] || { echo "build the windows preset first" >&2; exit 1; }

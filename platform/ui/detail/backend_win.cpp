@@ -156,6 +156,11 @@ bool IsEnabled(const Window& window) {
 }
 
 void SetEnabled(Window& window, bool enabled) {
+  // Disabling the control with the focus would leave the focus nowhere and the keyboard dead
+  // (not even Escape would reach the dialog): it moves on to the next tab stop first.
+  if (!enabled && window.dialog() != nullptr && ::GetFocus() == window.hwnd()) {
+    ::SendMessageW(window.dialog()->hwnd(), WM_NEXTDLGCTL, 0, FALSE);
+  }
   ::EnableWindow(window.hwnd(), enabled ? TRUE : FALSE);
 }
 
