@@ -40,8 +40,9 @@ void OnAlarm(CWakeminder* alarm, DWORD user) {
 
   std::lock_guard lock(receiver.mutex);
   ++receiver.notifications;
-  std::printf("notification %d of %d (user value %u):", receiver.notifications, kNotifications,
-              user);
+  // DWORD is unsigned int on Linux and unsigned long on Windows.
+  std::printf("notification %d of %d (user value %lu):", receiver.notifications, kNotifications,
+              static_cast<unsigned long>(user));
   PrintTime(" due", alarm->GetAlarmTime());
   PrintTime(", fired", now_ft);
   std::printf("\n");
