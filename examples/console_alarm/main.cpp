@@ -40,7 +40,7 @@ void OnAlarm(CWakeminder* alarm, DWORD user) {
 
   std::lock_guard lock(receiver.mutex);
   ++receiver.notifications;
-  // DWORD is unsigned int on Linux and unsigned long on Windows.
+  // DWORD is 32 bits everywhere, but `unsigned long` on Windows and `unsigned int` elsewhere.
   std::printf("notification %d of %d (user value %lu):", receiver.notifications, kNotifications,
               static_cast<unsigned long>(user));
   PrintTime(" due", alarm->GetAlarmTime());

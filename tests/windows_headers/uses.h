@@ -27,5 +27,5 @@ inline int UseBoth() {
   if (alarm.SetAlarm(ft, none, 0) != 0 && alarm.Abort() == 0) {
     return 3;
   }
-  return !::IsWindow(none) && platformNow.wYear >= 1601 ? 0 : 4;
+  return platformNow.wYear >= 1601 ? 0 : 4;
 }

@@ -1,0 +1,144 @@
+// The demo dialog on the platform's own controls, used as a person uses it: clicks under the
+// pointer through the platform's input queue, state read back with the controls' messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/demo_dlg.h"
+#include "app/resource.h"
+#include "platform/sound/beep.h"
+#include "platform/ui/testing/input_win.h"
+
+namespace {
+
+using platform::ui::test::Click;
+using platform::ui::test::RunUntil;
+
+class DemoDialogWinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Tones counted, never sounded.
+    platform::SetBeepSink([this](DWORD, DWORD) {
+      ++m_beeps;
+      return TRUE;
+    });
+    if (!m_dlg.Create(IDD_DEMO_DIALOG)) {
+      GTEST_SKIP() << "no window can be made here (Wine without a display)";
+    }
+    ASSERT_TRUE(platform::ui::test::BringToFront(m_dlg.GetSafeHwnd()))
+        << "the dialog never became the active window";
+  }
+
+  void TearDown() override {
+    m_dlg.DestroyWindow();
+    platform::SetBeepSink(nullptr);
+  }
+
+  HWND Item(int id) const {
+    CWnd* item = m_dlg.GetDlgItem(id);
+    return item != nullptr ? item->GetSafeHwnd() : nullptr;
+  }
+  bool Enabled(int id) const { return m_dlg.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+  std::string Text(int id) const {
+    CString text;
+    m_dlg.GetDlgItemText(id, text);
+    return text.str();
+  }
+
+  bool Checked(int id) const { return m_dlg.IsDlgButtonChecked(id) == BST_CHECKED; }
+
+  // The upper arrow of an up-down control.
+  bool ClickUp(int spin) { return Click(Item(spin), 0.5, 0.25); }
+
+  CDemoDlg m_dlg;
+  int m_beeps = 0;
+};
+
+TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisation) {
+  const struct {
+    int spin;
+    int lower;
+    int upper;
+  } ranges[] = {
+      {IDC_COUNT_SPIN, 1, 999},       {IDC_DAYS_SPIN, 0, 365},   {IDC_HOURS_SPIN, 0, 24},
+      {IDC_MINUTES_SPIN, 0, 60},      {IDC_SECONDS_SPIN, 0, 60}, {IDC_MILLISECONDS_SPIN, 0, 999},
+      {IDC_DAY_OF_MONTH_SPIN, 1, 31},
+  };
+  for (const auto& range : ranges) {
+    int lower = -1;
+    int upper = -1;
+    m_dlg.SendDlgItemMessage(range.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                             reinterpret_cast<LPARAM>(&upper));
+    EXPECT_EQ(lower, range.lower) << "up-down " << range.spin;
+    EXPECT_EQ(upper, range.upper) << "up-down " << range.spin;
+  }
+  EXPECT_EQ(m_dlg.GetDlgItem(IDC_ALARM_TIME)->GetStyle() & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
+  EXPECT_EQ(Text(IDC_COUNT), "1");
+  EXPECT_TRUE(Checked(IDC_REPEAT_OFF));
+  EXPECT_TRUE(Checked(IDC_REPEAT_FOREVER));
+  EXPECT_FALSE(Enabled(IDC_DAYS));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }))
+      << "the display timer shows the state; now " << Text(IDC_STATUS);
+}
+
+TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
+  const struct {
+    const char* name;
+    int spin;
+    int edit;
+    int REPEAT_PARMS::*field;
+  } cases[] = {
+      {"days", IDC_DAYS_SPIN, IDC_DAYS, &REPEAT_PARMS::nDays},
+      {"hours", IDC_HOURS_SPIN, IDC_HOURS, &REPEAT_PARMS::nHours},
+      {"minutes", IDC_MINUTES_SPIN, IDC_MINUTES, &REPEAT_PARMS::nMinutes},
+      {"seconds", IDC_SECONDS_SPIN, IDC_SECONDS, &REPEAT_PARMS::nSeconds},
+      {"milliseconds", IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ClickUp(c.spin)) << c.name;
+    EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.*c.field == 1; }))
+        << c.name << ": the record holds " << m_dlg.m_Repeat.*c.field;
+    EXPECT_EQ(Text(c.edit), "1") << c.name;
+  }
+}
+
+TEST_F(DemoDialogWinTest, ARepeatingAlarmSetByClicksFiresUntilAbortClicked) {
+  // Every second, forever, from now.
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_SECONDS_SPIN); }));
+  ASSERT_TRUE(ClickUp(IDC_SECONDS_SPIN));
+  ASSERT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.nSeconds == 1; }));
+  ASSERT_TRUE(Click(Item(IDC_SET_TODAY)));
+  ASSERT_TRUE(Click(Item(IDC_SET_ALARM)));
+
+  ASSERT_TRUE(RunUntil([&] { return m_beeps >= 2; })) << "beeps: " << m_beeps;
+  EXPECT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Armed"; })) << Text(IDC_STATUS);
+  EXPECT_FALSE(Enabled(IDC_SET_ALARM));
+  EXPECT_FALSE(Enabled(IDC_SECONDS));
+
+  ASSERT_TRUE(Click(Item(IDC_ABORT)));
+  EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Alarm.IsArmed() == 0; }));
+  EXPECT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; })) << Text(IDC_STATUS);
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+}
+
+TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {
+  // A date ahead: the alarm stays armed. The focus was on "Set Alarm", now disabled.
+  SYSTEMTIME next{};
+  ASSERT_TRUE(m_dlg.m_ctlAlarmDate.GetCurSel(&next));
+  next.wYear = static_cast<WORD>(next.wYear + 1);
+  next.wDay = next.wMonth == 2 && next.wDay == 29 ? 28 : next.wDay;
+  ASSERT_TRUE(m_dlg.m_ctlAlarmDate.SetCurSel(&next));
+  ASSERT_TRUE(Click(Item(IDC_SET_ALARM)));
+  ASSERT_TRUE(RunUntil([&] { return m_dlg.m_Alarm.IsArmed() != 0; }));
+  const HWND focus = platform::ui::test::FocusedWindow();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(platform::ui::test::IsEnabled(focus));
+  platform::ui::test::PressKey(platform::ui::test::kEscapeKey);  // Cancel: the dialog ends
+  EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::IsShown(m_dlg.GetSafeHwnd()); }));
+}
+
+}  // namespace
