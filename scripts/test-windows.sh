@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows stage of the test command: cross-builds the kernel, the engine, their tests and the
-# fire_latency benchmark with mingw-w64 (the `windows` preset) and runs them under wine64:
+# The Windows stage of the test command: cross-builds the program, its setup program, the library,
+# the tests and the benchmarks with mingw-w64 (the `windows` preset) and runs them under wine64:
 #   1. GoogleTest cross-built from Debian's sources into build/windows-deps (once);
-#   2. the preset built, and the kernel and engine tests run by ctest through wine64;
+#   2. the preset built, and its tests run by ctest through wine64 (the dialog's on a virtual X
+#      server);
 #   3. `cmake --install` into a temporary prefix; examples/console_alarm and a second consumer are
 #      cross-built against it with find_package(Wakeminder), run under wine64 and their output
 #      checked;
@@ -47,14 +48,17 @@ step "build the windows preset"
 cmake --preset windows -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run"
 cmake --build --preset windows -j "$jobs"
 
+work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
+trap 'wine_stop; xvfb_stop; rm -rf "$work"' EXIT
+
 step "set up the Wine prefix"
 wine_prefix_init build/windows-wine || fail "setting up the Wine prefix"
 
 step "tests under wine64"
+# The dialog's tests show their windows on a virtual X server (one at a time: RESOURCE_LOCK).
+xvfb_start "$work" || fail "no virtual X server"
 ctest --preset windows -j "$jobs"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
-trap 'rm -rf "$work"; wine_stop' EXIT
+xvfb_stop
 prefix=$work/prefix
 
 step "install into a temporary prefix"
