@@ -18,7 +18,9 @@
 #   - no menu entries or file associations written for the user (winemenubuilder), no Mono or
 #     Gecko installer prompts.
 
-wakeminder_wine_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# An interrupted or terminated script still runs its EXIT trap, which ends what it started.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 wine_fonts=/usr/share/wine/fonts
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d}
