@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
+source scripts/lib/windows_dialog.sh
 
 fail() {
   echo "check-windows-setup: FAIL: $*" >&2
@@ -17,10 +18,10 @@ fail() {
 }
 say() { echo "check-windows-setup: $*"; }
 
-setup=$(realpath -e "${1:-build/windows/wakeminder-setup.exe}") || fail "no setup program (build the windows preset)"
+setup=$(realpath -e "${1:-build/windows/wakeminder-setup.exe}") ||
+  fail "no setup program (build the windows preset)"
 program=$(dirname "$setup")/app/wakeminder.exe
 [ $# -eq 0 ] || program=""  # another setup program: its program is not compared byte for byte
-title=" CWakeminder Demo App"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Wakeminder'
 started=$SECONDS
 
@@ -65,10 +66,10 @@ say "start the program from its Start-menu entry"
 # As the desktop does: the shell opens the entry, which starts the program in the user's profile.
 timeout 30 "$wine" start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Wakeminder.lnk' ||
   fail "the Start-menu entry did not open"
-window=$(wine_wait_for_window "$title" "" 30) || fail "the installed program showed no window"
+window=$(wine_wait_for_window "$dialog_title" "" 30) || fail "the installed program showed no window"
 say "window $window is up; Escape"
 xdotool key Escape
-wine_wait_for_no_window "$title" 30 || fail "Escape did not close the program"
+wine_wait_for_no_window "$dialog_title" 30 || fail "Escape did not close the program"
 wine_gui_ready
 
 say "uninstall silently"

@@ -1,6 +1,7 @@
 # Driving the Windows program's dialog under Wine as a person does: real X input (xdotool) to the
 # control under the point, and its state read back from another process (dialog_probe.exe, built
-# by the windows build). Shared by scripts/check-windows-dialog.sh and bench/wine_figures.sh.
+# by the windows build). Shared by scripts/check-windows-dialog.sh, check-windows-setup.sh (the
+# title), screenshot-windows.sh and bench/wine_figures.sh.
 # Source it after scripts/lib/wine.sh, with $wine set, $DISPLAY on the dialog's X server, and
 # $dialog_probe the probe's path.
 #
