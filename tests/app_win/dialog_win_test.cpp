@@ -105,6 +105,31 @@ TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
   }
 }
 
+TEST_F(DemoDialogWinTest, TheUpKeyInEachIntervalEditStepsItThroughItsUpDown) {
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
+  const struct {
+    const char* name;
+    int edit;
+    int REPEAT_PARMS::*field;
+  } cases[] = {
+      {"days", IDC_DAYS, &REPEAT_PARMS::nDays},
+      {"hours", IDC_HOURS, &REPEAT_PARMS::nHours},
+      {"minutes", IDC_MINUTES, &REPEAT_PARMS::nMinutes},
+      {"seconds", IDC_SECONDS, &REPEAT_PARMS::nSeconds},
+      {"milliseconds", IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Click(Item(c.edit))) << c.name;
+    ASSERT_TRUE(RunUntil([&] { return platform::ui::test::FocusedWindow() == Item(c.edit); }))
+        << c.name;
+    platform::ui::test::PressKey(platform::ui::test::kUpKey);
+    EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.*c.field == 1; }))
+        << c.name << ": the record holds " << m_dlg.m_Repeat.*c.field;
+    EXPECT_EQ(Text(c.edit), "1") << c.name;
+  }
+}
+
 TEST_F(DemoDialogWinTest, ARepeatingAlarmSetByClicksFiresUntilAbortClicked) {
   // Every second, forever, from now.
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
@@ -123,6 +148,47 @@ TEST_F(DemoDialogWinTest, ARepeatingAlarmSetByClicksFiresUntilAbortClicked) {
   EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Alarm.IsArmed() == 0; }));
   EXPECT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; })) << Text(IDC_STATUS);
   EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+}
+
+TEST_F(DemoDialogWinTest, EachWeekdayBoxClickedSetsItsFlagInTheRecord) {
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_WEEKDAY)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_SUN); }));
+  const char* const names[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  for (int day = 0; day < 7; ++day) {
+    ASSERT_TRUE(Click(Item(IDC_SUN + day))) << names[day];
+    EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.bWeekDays[day] == 1; })) << names[day];
+    EXPECT_TRUE(Checked(IDC_SUN + day)) << names[day];
+  }
+  ASSERT_TRUE(Click(Item(IDC_WED)));  // and off again
+  EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.bWeekDays[3] == 0; }));
+  EXPECT_FALSE(Checked(IDC_WED));
+}
+
+TEST_F(DemoDialogWinTest, AnIntervalOfNothingIsRefusedWithTheErrorBox) {
+  platform::ui::test::MessageBoxCloser closer;
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
+  ASSERT_TRUE(Click(Item(IDC_SET_ALARM)));  // returns once the box has been closed
+  ASSERT_TRUE(RunUntil([&] { return !closer.Shown().empty(); }));
+  ASSERT_EQ(closer.Shown().size(), 1U);
+  EXPECT_EQ(closer.Shown()[0].caption, AfxGetAppName());
+  EXPECT_EQ(closer.Shown()[0].text,
+            "Error: there is at least one invalid item in the\nREPEAT_PARMS structure.");
+  EXPECT_EQ(m_dlg.m_Alarm.IsArmed(), 0);
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
+}
+
+TEST_F(DemoDialogWinTest, EscapeClosesTheEndDatePickersDropDownAndNotTheDialog) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker does not close its drop-down calendar on Escape";
+  }
+  ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
+  ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_UNTIL_DATE); }));
+  ASSERT_TRUE(Click(Item(IDC_UNTIL_DATE), 0.93, 0.5));  // the drop-down button
+  ASSERT_TRUE(RunUntil([&] { return platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
+  platform::ui::test::PressKey(platform::ui::test::kEscapeKey);
+  EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
+  EXPECT_TRUE(platform::ui::test::IsShown(m_dlg.GetSafeHwnd()));
 }
 
 TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {

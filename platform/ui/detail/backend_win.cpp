@@ -31,18 +31,12 @@ Window::~Window() {
 }
 
 void Window::Attach(CWnd& wnd) {
-  if (WindowOf(wnd) != nullptr) {
+  // A control's own handle stays bound; one member may take over its messages, as with
+  // subclassing, and a dialog is taken by its CDialog.
+  if (WindowOf(wnd) != nullptr || m_attached != nullptr) {
     return;
   }
-  if (m_dialog != nullptr) {
-    // The library's own handle stays; one member may take over, as with subclassing.
-    if (m_attached != nullptr) {
-      return;
-    }
-    m_attached = &wnd;
-  } else {
-    m_attached = &wnd;
-  }
+  m_attached = &wnd;
   BindWnd(wnd, this, m_hwnd);
 }
 

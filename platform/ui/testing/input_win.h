@@ -13,7 +13,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/window_message.h"
 
@@ -29,7 +32,13 @@ bool BringToFront(HWND hwnd);
 bool Click(HWND hwnd, double fx = 0.5, double fy = 0.5);
 // Presses and releases the key of virtual-key code `key`.
 inline constexpr unsigned kEscapeKey = 0x1B;
+inline constexpr unsigned kUpKey = 0x26;
 void PressKey(unsigned key);
+// Whether the program runs under Wine, whose common controls differ from the platform's
+// documented behaviour in a few places (tests that meet one skip with the reason).
+bool UnderWine();
+// Whether the drop-down calendar of date-time picker `picker` is open.
+bool DropDownOpen(HWND picker);
 // The window with the keyboard focus (nullptr: none), and whether a window is shown and enabled.
 HWND FocusedWindow();
 bool IsShown(HWND hwnd);
@@ -38,5 +47,28 @@ bool IsEnabled(HWND hwnd);
 // passed; returns whether it held.
 bool RunUntil(const std::function<bool()>& done,
               std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+// While it exists, every message box this thread shows is read (caption and text, UTF-8) and,
+// once it shows, closed by a click on its first button under the pointer, as a user would. Not
+// nestable.
+class MessageBoxCloser {
+ public:
+  struct Record {
+    std::string caption;
+    std::string text;
+  };
+
+  MessageBoxCloser();
+  ~MessageBoxCloser();
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  const std::vector<Record>& Shown() const { return m_shown; }
+
+ private:
+  friend struct MessageBoxWatch;
+  std::vector<Record> m_shown;
+  std::uintptr_t m_timer = 0;
+};
 
 }  // namespace platform::ui::test
