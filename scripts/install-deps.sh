@@ -12,7 +12,7 @@ packages=(
   xdotool at-spi2-core dbus gir1.2-atspi-2.0 python3-gi
   dpkg-dev file
   devscripts
-  g++-mingw-w64-x86-64-posix wine64
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis
 )
 
 missing=()

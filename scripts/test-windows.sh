@@ -1,32 +1,38 @@
 #!/usr/bin/env bash
-# The Windows stage of the test command: cross-builds the kernel, the engine, their tests and the
-# fire_latency benchmark with mingw-w64 (the `windows` preset) and runs them under wine64:
+# The Windows stage of the test command: cross-builds the program, its setup program, the library,
+# the tests and the benchmarks with mingw-w64 (the `windows` preset) and runs them under wine64:
 #   1. GoogleTest cross-built from Debian's sources into build/windows-deps (once);
-#   2. the preset built, and the kernel and engine tests run by ctest through wine64;
+#   2. the preset built, and its tests run by ctest through wine64 (the dialog's on a virtual X
+#      server);
 #   3. `cmake --install` into a temporary prefix; examples/console_alarm and a second consumer are
 #      cross-built against it with find_package(Wakeminder), run under wine64 and their output
-#      checked.
-# Wine runs in its own scratch prefix (build/windows-wine), never in the user's ~/.wine.
-#   scripts/test-windows.sh
+#      checked;
+#   4. on a virtual X server, the setup program's round trip (scripts/check-windows-setup.sh) and
+#      the program end to end (scripts/check-windows-dialog.sh).
+# Wine runs in its own scratch prefix (build/windows-wine), never in the user's ~/.wine, set up by
+# scripts/lib/wine.sh; every test process goes through scripts/lib/wine-run.sh, which tries again
+# only a run that failed before printing anything. Runs alone in a fresh clone.
+#   scripts/test-windows.sh        (WAKEMINDER_JOBS: parallel jobs, default the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/lib/wine.sh
 
 fail() {
   echo "test-windows: FAIL: $*" >&2
   exit 1
 }
-step() { echo "=== test-windows: $* ==="; }
+started=$SECONDS
+step() { echo "=== test-windows: $* ($((SECONDS - started)) s so far) ==="; }
 
-jobs=$(nproc)
+jobs=${WAKEMINDER_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 deps=$root/build/windows-deps
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine=$(command -v wine64) || fail "wine64 is not installed (scripts/install-deps.sh)"
-wineserver=$(dirname "$wine")/wineserver
-export WINEPREFIX=$root/build/windows-wine WINEDEBUG=-all
+wine_run=$root/scripts/lib/wine-run.sh
+mkdir -p build
+wine_find || fail "no Wine"
 # The prefix's wineserver outlives the last program by a few seconds; end it with the stage.
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
+trap wine_stop EXIT
 
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
   step "cross-build GoogleTest from /usr/src/googletest"
@@ -39,23 +45,20 @@ if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 step "build the windows preset"
-cmake --preset windows
+cmake --preset windows -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run"
 cmake --build --preset windows -j "$jobs"
 
-step "set up the Wine prefix"
-# Once, before the tests start in parallel: a program started while the prefix is still being set
-# up fails. wineboot returns before the set-up ends; the wineserver waits for all of it.
-"$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot --init in $WINEPREFIX"
-"$wineserver" -w
-
-step "kernel and engine tests under wine64"
-# Under load a Wine process now and then ends before the test program's first line runs (seen once
-# in a full run: no output, 0.01 s); a test gets up to three tries, so a real failure, which fails
-# every try, still fails the stage.
-ctest --preset windows -j "$jobs" --repeat until-pass:3
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/wakeminder-windows.XXXXXX")
-trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
+trap 'wine_stop; xvfb_stop; rm -rf "$work"' EXIT
+
+step "set up the Wine prefix"
+wine_prefix_init build/windows-wine || fail "setting up the Wine prefix"
+
+step "tests under wine64"
+# The dialog's tests show their windows on a virtual X server (one at a time: RESOURCE_LOCK).
+xvfb_start "$work" || fail "no virtual X server"
+ctest --preset windows -j "$jobs"
+xvfb_stop
 prefix=$work/prefix
 
 step "install into a temporary prefix"
@@ -77,7 +80,7 @@ build_consumer() {
 
 step "examples/console_alarm against the prefix, under wine64"
 build_consumer "$root/examples/console_alarm" "$work/console_alarm"
-output=$(timeout 60 "$wine" "$work/console_alarm/console_alarm.exe" | tr -d '\r') ||
+output=$(timeout 60 "$wine_run" "$work/console_alarm/console_alarm.exe" | tr -d '\r') ||
   fail "console_alarm exited with status $?: $output"
 echo "$output"
 for n in 1 2 3 4; do
@@ -123,8 +126,16 @@ int main() {
 CPP
 } >"$work/consumer/consumer.cpp"
 build_consumer "$work/consumer" "$work/consumer-build"
-output=$(timeout 60 "$wine" "$work/consumer-build/consumer.exe" | tr -d '\r') ||
+output=$(timeout 60 "$wine_run" "$work/consumer-build/consumer.exe" | tr -d '\r') ||
   fail "the second consumer exited with status $?"
 [ "$output" = "consumer: fired" ] || fail "the second consumer printed '$output'"
 
-step "ok: tests, console_alarm and an installed-package consumer under wine64"
+if grep -q '^WAKEMINDER_BUILD_UI:BOOL=ON$' build/windows/CMakeCache.txt; then
+  step "the setup program: install, start, uninstall under Wine"
+  scripts/check-windows-setup.sh
+  step "the program end to end under Wine"
+  scripts/check-windows-dialog.sh build/windows
+  step "ok: tests, consumers, the setup program and the program under wine64"
+else
+  step "ok: tests, console_alarm and an installed-package consumer under wine64; the windows build has no program (WAKEMINDER_BUILD_UI is off), so no setup program and no end-to-end check"
+fi

@@ -7,7 +7,8 @@
 #   3. the engine, kernel and sound tests under ThreadSanitizer;
 #   4. the engine, kernel and sound (tests included) built with clang's -Wthread-safety as errors;
 #   5. every libFuzzer target for WAKEMINDER_FUZZ_SECONDS (default 60) each, all at once;
-#   6. the kernel and engine cross-built for Windows and tested under wine64 (test-windows.sh).
+#   6. the Windows build (mingw-w64) under wine64: its tests, two library consumers, the setup
+#      program's round trip and the program end to end on a virtual X server (test-windows.sh).
 # WAKEMINDER_SOAK_SECONDS=<n> makes the stress test soak for n seconds in each build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
