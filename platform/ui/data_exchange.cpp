@@ -51,8 +51,12 @@ void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
     }
     return;
   }
+  // Only a button whose mark changes is set: the display refresh runs this ten times a second, and
+  // on Windows every BM_SETCHECK walks the button's group through the window server.
   for (std::size_t i = 0; i < group.size(); ++i) {
-    backend::SendToWindow(*group[i], BM_SETCHECK,
-                          static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED, 0);
+    const WPARAM state = static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED;
+    if (static_cast<WPARAM>(backend::SendToWindow(*group[i], BM_GETCHECK, 0, 0)) != state) {
+      backend::SendToWindow(*group[i], BM_SETCHECK, state, 0);
+    }
   }
 }
