@@ -16,47 +16,14 @@ std::unordered_map<HWND, Window*>& Handles() {
 
 }  // namespace
 
-Window::Window(HWND hwnd, Window* dialog) : m_hwnd(hwnd), m_dialog(dialog) {
-  if (dialog != nullptr) {
-    m_own = NewControlHandle();
-    BindWnd(*m_own, this, m_hwnd);
-  }
+Window::Window(HWND hwnd, Window* dialog)
+    : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
   RegisterWindow(hwnd, this);
 }
 
 Window::~Window() {
   DetachAll();
   ForgetWindow(m_hwnd);
-  DeleteControlHandle(m_own);
-}
-
-void Window::Attach(CWnd& wnd) {
-  // A control's own handle stays bound; one member may take over its messages, as with
-  // subclassing, and a dialog is taken by its CDialog.
-  if (WindowOf(wnd) != nullptr || m_attached != nullptr) {
-    return;
-  }
-  m_attached = &wnd;
-  BindWnd(wnd, this, m_hwnd);
-}
-
-void Window::Detach(CWnd& wnd) {
-  if (WindowOf(wnd) != this) {
-    return;
-  }
-  BindWnd(wnd, nullptr, nullptr);
-  if (m_attached == &wnd) {
-    m_attached = nullptr;
-  }
-}
-
-void Window::DetachAll() {
-  if (m_attached != nullptr) {
-    Detach(*m_attached);
-  }
-  if (m_own != nullptr) {
-    Detach(*m_own);
-  }
 }
 
 void RegisterWindow(HWND hwnd, Window* window) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/wnd_binding.h"
 
 namespace platform::ui::detail {
 
@@ -28,11 +29,11 @@ class Window {
   Window* dialog() const { return m_dialog; }
   bool isDialog() const { return m_dialog == nullptr; }
 
-  CWnd* owner() const { return m_attached != nullptr ? m_attached : m_own; }
-  void Attach(CWnd& wnd);
-  void Detach(CWnd& wnd);
+  CWnd* owner() const { return m_binding.owner(); }
+  void Attach(CWnd& wnd) { m_binding.Attach(wnd, m_hwnd); }
+  void Detach(CWnd& wnd) { m_binding.Detach(wnd); }
   // Every CWnd loses its handle.
-  void DetachAll();
+  void DetachAll() { m_binding.DetachAll(); }
 
   CFont* font = nullptr;  // as given with SetFont
 
@@ -45,8 +46,7 @@ class Window {
  private:
   const HWND m_hwnd;
   Window* const m_dialog;
-  CWnd* m_own = nullptr;  // controls only
-  CWnd* m_attached = nullptr;
+  WndBinding m_binding;
 };
 
 // Registers and forgets the window of `hwnd`.
