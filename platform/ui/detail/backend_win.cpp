@@ -14,6 +14,13 @@ std::unordered_map<HWND, Window*>& Handles() {
   return handles;
 }
 
+// Whether `hwnd` is a window of the platform's class `name` ("Button", DATETIMEPICK_CLASSW, ...).
+bool IsOfClass(HWND hwnd, const wchar_t* name) {
+  wchar_t windowClass[32] = {};
+  ::GetClassNameW(hwnd, windowClass, 32);
+  return ::lstrcmpiW(windowClass, name) == 0;
+}
+
 }  // namespace
 
 Window::Window(HWND hwnd, Window* dialog)
@@ -138,9 +145,7 @@ void SetStyleOf(Window& window, DWORD style) {
   ::SetWindowLongW(window.hwnd(), GWL_STYLE, static_cast<LONG>(style));
   // A date-time picker takes a new DTS_ format at once: the default format of its new style.
   constexpr DWORD kFormats = DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT | DTS_LONGDATEFORMAT;
-  wchar_t windowClass[32] = {};
-  ::GetClassNameW(window.hwnd(), windowClass, 32);
-  if (((old ^ style) & kFormats) != 0 && ::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0) {
+  if (((old ^ style) & kFormats) != 0 && IsOfClass(window.hwnd(), DATETIMEPICK_CLASSW)) {
     ::SendMessageW(window.hwnd(), DTM_SETFORMATW, 0, 0);
   }
 }
@@ -192,10 +197,8 @@ std::vector<Window*> RadioGroupOf(const Window& first) {
       break;
     }
     const DWORD kind = style & BS_TYPEMASK;
-    wchar_t windowClass[16] = {};
-    ::GetClassNameW(control->hwnd(), windowClass, 16);
-    if (inGroup && ::lstrcmpiW(windowClass, L"Button") == 0 &&
-        (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON)) {
+    if (inGroup && (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON) &&
+        IsOfClass(control->hwnd(), L"Button")) {
       group.push_back(control.get());
     }
   }
