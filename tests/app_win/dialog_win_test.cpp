@@ -8,6 +8,7 @@
 #include "app/resource.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/input_win.h"
+#include "tests/support/up_down_ranges.h"
 
 namespace {
 
@@ -56,22 +57,13 @@ class DemoDialogWinTest : public ::testing::Test {
 };
 
 TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisation) {
-  const struct {
-    int spin;
-    int lower;
-    int upper;
-  } ranges[] = {
-      {IDC_COUNT_SPIN, 1, 999},       {IDC_DAYS_SPIN, 0, 365},   {IDC_HOURS_SPIN, 0, 24},
-      {IDC_MINUTES_SPIN, 0, 60},      {IDC_SECONDS_SPIN, 0, 60}, {IDC_MILLISECONDS_SPIN, 0, 999},
-      {IDC_DAY_OF_MONTH_SPIN, 1, 31},
-  };
-  for (const auto& range : ranges) {
+  for (const auto& range : testing_support::kUpDownRanges) {
     int lower = -1;
     int upper = -1;
-    m_dlg.SendDlgItemMessage(range.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+    m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
                              reinterpret_cast<LPARAM>(&upper));
-    EXPECT_EQ(lower, range.lower) << "up-down " << range.spin;
-    EXPECT_EQ(upper, range.upper) << "up-down " << range.spin;
+    EXPECT_EQ(lower, range.lower) << "up-down " << range.id;
+    EXPECT_EQ(upper, range.upper) << "up-down " << range.id;
   }
   EXPECT_EQ(m_dlg.GetDlgItem(IDC_ALARM_TIME)->GetStyle() & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
   EXPECT_EQ(Text(IDC_COUNT), "1");
