@@ -25,20 +25,12 @@ bool IsOfClass(HWND hwnd, const wchar_t* name) {
 
 Window::Window(HWND hwnd, Window* dialog)
     : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
-  RegisterWindow(hwnd, this);
+  Handles()[hwnd] = this;
 }
 
 Window::~Window() {
   DetachAll();
-  ForgetWindow(m_hwnd);
-}
-
-void RegisterWindow(HWND hwnd, Window* window) {
-  Handles()[hwnd] = window;
-}
-
-void ForgetWindow(HWND hwnd) {
-  Handles().erase(hwnd);
+  Handles().erase(m_hwnd);
 }
 
 std::wstring Wide(std::string_view text) {

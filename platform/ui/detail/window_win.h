@@ -20,6 +20,7 @@ namespace platform::ui::detail {
 class Window {
  public:
   // A control of `dialog`, with the library's own CWnd bound to it; or, with no dialog, a dialog.
+  // WindowFromHandle(hwnd) finds it while it exists.
   Window(HWND hwnd, Window* dialog);
   ~Window();
   Window(const Window&) = delete;
@@ -48,10 +49,6 @@ class Window {
   Window* const m_dialog;
   WndBinding m_binding;
 };
-
-// Registers and forgets the window of `hwnd`.
-void RegisterWindow(HWND hwnd, Window* window);
-void ForgetWindow(HWND hwnd);
 
 // UTF-8 and the platform's UTF-16.
 std::wstring Wide(std::string_view text);
