@@ -35,9 +35,6 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The window behind a CWnd, nullptr while it has none.
-  static Window* Of(const CWnd& wnd) { return WindowOf(wnd); }
-
   HWND handle() const { return m_handle; }
   int id() const { return m_id; }
   DWORD style() const;  // WS_DISABLED and WS_VISIBLE follow the widget
