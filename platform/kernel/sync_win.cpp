@@ -39,7 +39,8 @@ HANDLE MakeEvent() {
 HANDLE MakeTimer() {
   HANDLE timer = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                           TIMER_ALL_ACCESS);
-  return timer != nullptr ? timer : Made(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+  return timer != nullptr ? timer
+                          : Made(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
 }
 
 }  // namespace
