@@ -74,22 +74,24 @@ TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisat
       << "the display timer shows the state; now " << Text(IDC_STATUS);
 }
 
+// The interval's fields: each edit, its up-down and the record's field it fills.
+const struct IntervalField {
+  const char* name;
+  int spin;
+  int edit;
+  int REPEAT_PARMS::*field;
+} kIntervalFields[] = {
+    {"days", IDC_DAYS_SPIN, IDC_DAYS, &REPEAT_PARMS::nDays},
+    {"hours", IDC_HOURS_SPIN, IDC_HOURS, &REPEAT_PARMS::nHours},
+    {"minutes", IDC_MINUTES_SPIN, IDC_MINUTES, &REPEAT_PARMS::nMinutes},
+    {"seconds", IDC_SECONDS_SPIN, IDC_SECONDS, &REPEAT_PARMS::nSeconds},
+    {"milliseconds", IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
+};
+
 TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
-  const struct {
-    const char* name;
-    int spin;
-    int edit;
-    int REPEAT_PARMS::*field;
-  } cases[] = {
-      {"days", IDC_DAYS_SPIN, IDC_DAYS, &REPEAT_PARMS::nDays},
-      {"hours", IDC_HOURS_SPIN, IDC_HOURS, &REPEAT_PARMS::nHours},
-      {"minutes", IDC_MINUTES_SPIN, IDC_MINUTES, &REPEAT_PARMS::nMinutes},
-      {"seconds", IDC_SECONDS_SPIN, IDC_SECONDS, &REPEAT_PARMS::nSeconds},
-      {"milliseconds", IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kIntervalFields) {
     ASSERT_TRUE(ClickUp(c.spin)) << c.name;
     EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.*c.field == 1; }))
         << c.name << ": the record holds " << m_dlg.m_Repeat.*c.field;
@@ -100,18 +102,7 @@ TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
 TEST_F(DemoDialogWinTest, TheUpKeyInEachIntervalEditStepsItThroughItsUpDown) {
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
-  const struct {
-    const char* name;
-    int edit;
-    int REPEAT_PARMS::*field;
-  } cases[] = {
-      {"days", IDC_DAYS, &REPEAT_PARMS::nDays},
-      {"hours", IDC_HOURS, &REPEAT_PARMS::nHours},
-      {"minutes", IDC_MINUTES, &REPEAT_PARMS::nMinutes},
-      {"seconds", IDC_SECONDS, &REPEAT_PARMS::nSeconds},
-      {"milliseconds", IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kIntervalFields) {
     ASSERT_TRUE(Click(Item(c.edit))) << c.name;
     ASSERT_TRUE(RunUntil([&] { return platform::ui::test::FocusedWindow() == Item(c.edit); }))
         << c.name;
