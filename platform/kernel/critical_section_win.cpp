@@ -1,6 +1,4 @@
 // The kernel's lock and condition over Win32's slim reader/writer lock and condition variable.
-// critical_section.h names none of the kernel's types that <windows.h> also defines, so both fit
-// in one file.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>

@@ -1,6 +1,5 @@
 // The operating system's part of a file append, in plain types, for file_append.cpp. Each system
-// has its own source file (file_append_posix.cpp, file_append_win.cpp); this header names no
-// kernel type, so the Windows one can include <windows.h> beside it. Not installed.
+// has its own source file (file_append_posix.cpp, file_append_win.cpp). Not installed.
 #pragma once
 
 #include <cstddef>

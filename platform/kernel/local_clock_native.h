@@ -1,6 +1,5 @@
 // The operating system's clock and time zone, in plain integers, for local_time.cpp. Each system
-// has its own source file (local_time_posix.cpp, local_time_win.cpp); this header names no kernel
-// type, so the Windows one can include <windows.h> beside it. Not installed.
+// has its own source file (local_time_posix.cpp, local_time_win.cpp). Not installed.
 #pragma once
 
 #include <cstdint>

@@ -19,17 +19,17 @@ static_assert(kEndTicks ==
               static_cast<std::uint64_t>(platform::kDaysInRange) * platform::kTicksPerDay);
 
 // The replacement clock. `g_bReplaced` is checked first so that the system clock's path never
-// takes the mutex; the clock is called outside the mutex, so a clock may itself read
+// takes the lock; the clock is called outside the lock, so a clock may itself read
 // `SystemLocalClock` or be replaced while another thread runs it.
 std::atomic<bool> g_bReplaced{false};
-platform::CriticalSection g_clockMutex;
-std::shared_ptr<const std::function<FILETIME()>> g_pClock WAKEMINDER_GUARDED_BY(g_clockMutex);
+platform::CriticalSection g_csClock;
+std::shared_ptr<const std::function<FILETIME()>> g_pClock WAKEMINDER_GUARDED_BY(g_csClock);
 
 FILETIME CurrentClock() {
   if (g_bReplaced.load(std::memory_order_acquire)) {
     std::shared_ptr<const std::function<FILETIME()>> clock;
     {
-      platform::CriticalSectionGuard lock(g_clockMutex);
+      platform::CriticalSectionGuard lock(g_csClock);
       clock = g_pClock;
     }
     if (clock) {
@@ -121,7 +121,7 @@ void SetLocalClock(std::function<FILETIME()> clock) {
   }
   std::shared_ptr<const std::function<FILETIME()>> previous;
   {
-    platform::CriticalSectionGuard lock(g_clockMutex);
+    platform::CriticalSectionGuard lock(g_csClock);
     previous = std::exchange(g_pClock, replacement);
     g_bReplaced.store(replacement != nullptr, std::memory_order_release);
   }

@@ -15,7 +15,7 @@ constexpr std::int64_t kUnixEpochSeconds = DaysFromCivil(1970, 1, 1) * 86'400;
 // The C library guards its zone with a lock of its own, which race detectors cannot see; ours
 // around tzset and localtime_r makes their frees and reloads visibly ordered. Taken once a second
 // at most by the thread that refreshes the offset cache, so it costs nothing on the fast path.
-CriticalSection g_zoneMutex;
+CriticalSection g_csZone;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ UtcOffsets UtcOffsetsAt(std::int64_t second) {
     tm local{};
     return localtime_r(&unix_second, &local) != nullptr ? std::int64_t{local.tm_gmtoff} : 0;
   };
-  CriticalSectionGuard lock(g_zoneMutex);
+  CriticalSectionGuard lock(g_csZone);
   tzset();
   return UtcOffsets{offset_at(second), offset_at(second + 1)};
 }

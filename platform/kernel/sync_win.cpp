@@ -1,7 +1,5 @@
 // Events over Win32: manual-reset kernel events, and high-resolution waitable timers for the
 // deadlines, all waited on with WaitForMultipleObjects.
-// sync.h names none of the kernel's types that <windows.h> also defines (BOOL, FILETIME, ...), so
-// the two can stand in one file; the other native sources keep them apart through *_native.h.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <windows.h>
@@ -39,7 +37,8 @@ HANDLE MakeEvent() {
 HANDLE MakeTimer() {
   HANDLE timer = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                           TIMER_ALL_ACCESS);
-  return timer != nullptr ? timer : Made(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
+  return timer != nullptr ? timer
+                          : Made(::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@
 // A function that releases the lock.
 #define WAKEMINDER_RELEASE(...) WAKEMINDER_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 // A function that takes the lock when it returns the given value.
-#define WAKEMINDER_TRY_ACQUIRE(...) WAKEMINDER_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
+#define WAKEMINDER_TRY_ACQUIRE(...) \
+  WAKEMINDER_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
 // A function whose callers must hold the lock.
 #define WAKEMINDER_REQUIRES(...) WAKEMINDER_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 // A function whose callers must not hold the lock (it takes it itself).

@@ -68,8 +68,7 @@ void UnregisterWindow(HWND hwnd) {
 
 }  // namespace platform
 
-BOOL wakeminder_kernel::PostMessage(HWND hwnd, UINT message, WPARAM wParam,
-                                    LPARAM lParam) {
+BOOL wakeminder_kernel::PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   platform::Registry& registry = platform::TheRegistry();
   std::shared_ptr<platform::Window> window;
   {

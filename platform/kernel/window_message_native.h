@@ -1,6 +1,5 @@
 // The system's own windows, for handles that the window registry does not know. Each system
-// has one source file of it; plain types only, so the Windows one can include <windows.h>.
-// Not installed.
+// has one source file of it (window_message_posix.cpp, window_message_win.cpp). Not installed.
 #pragma once
 
 #include "platform/kernel/window_message.h"

@@ -6,8 +6,8 @@
 #include "platform/kernel/win_types.h"
 
 // Plays a sine of `dwFreq` hertz for `dwDuration` milliseconds on ALSA's "default" device (on
-// Windows: the platform's own Beep) and returns when the tone has ended. With no usable device it returns 0 at once and prints nothing;
-// otherwise 1. Call from one thread at a time per process.
+// Windows: the platform's own Beep) and returns when the tone has ended. With no usable device it
+// returns 0 at once and prints nothing; otherwise 1. Call from one thread at a time per process.
 BOOL Beep(DWORD dwFreq, DWORD dwDuration);
 
 namespace platform {

@@ -1,5 +1,5 @@
-// The system's own tone, one source file per system behind this header. Plain types only, so
-// the Windows one can include <windows.h>. Not installed.
+// The system's own tone, one source file per system behind this header (beep_alsa.cpp,
+// beep_win.cpp). Not installed.
 #pragma once
 
 #include "platform/kernel/win_types.h"

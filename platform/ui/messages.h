@@ -8,7 +8,8 @@
 //   picker 1039 changes its date WM_NOTIFY, lParam points to an NMDATETIMECHANGE, code
 //                                DTN_DATETIMECHANGE, idFrom 1039
 //   an up-down steps to 7        WM_VSCROLL, wParam MAKEWPARAM(SB_THUMBPOSITION, 7), lParam its
-//   HWND window timer 0 expires       WM_TIMER, wParam 0
+//                                HWND
+//   window timer 0 expires       WM_TIMER, wParam 0
 #pragma once
 
 #include "platform/kernel/local_time.h"

@@ -13,6 +13,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/process_stats.h"
+#include "tests/support/up_down_ranges.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/widget_place.h"
 
@@ -225,15 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleEnablingTest, ::testing::ValuesIn(kRuleCases
 class TemplateTest : public DemoDialogTest {};
 
 TEST_F(TemplateTest, UpDownRangesAreSetAtStartUp) {
-  const struct {
-    int id;
-    int lower, upper;
-  } ranges[] = {
-      {IDC_COUNT_SPIN, 1, 999},       {IDC_DAYS_SPIN, 0, 365},   {IDC_HOURS_SPIN, 0, 24},
-      {IDC_MINUTES_SPIN, 0, 60},      {IDC_SECONDS_SPIN, 0, 60}, {IDC_MILLISECONDS_SPIN, 0, 999},
-      {IDC_DAY_OF_MONTH_SPIN, 1, 31},
-  };
-  for (const auto& range : ranges) {
+  for (const auto& range : testing_support::kUpDownRanges) {
     int lower = -1;
     int upper = -1;
     m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),

@@ -8,6 +8,7 @@
 #include "app/resource.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/input_win.h"
+#include "tests/support/up_down_ranges.h"
 
 namespace {
 
@@ -56,22 +57,13 @@ class DemoDialogWinTest : public ::testing::Test {
 };
 
 TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisation) {
-  const struct {
-    int spin;
-    int lower;
-    int upper;
-  } ranges[] = {
-      {IDC_COUNT_SPIN, 1, 999},       {IDC_DAYS_SPIN, 0, 365},   {IDC_HOURS_SPIN, 0, 24},
-      {IDC_MINUTES_SPIN, 0, 60},      {IDC_SECONDS_SPIN, 0, 60}, {IDC_MILLISECONDS_SPIN, 0, 999},
-      {IDC_DAY_OF_MONTH_SPIN, 1, 31},
-  };
-  for (const auto& range : ranges) {
+  for (const auto& range : testing_support::kUpDownRanges) {
     int lower = -1;
     int upper = -1;
-    m_dlg.SendDlgItemMessage(range.spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+    m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
                              reinterpret_cast<LPARAM>(&upper));
-    EXPECT_EQ(lower, range.lower) << "up-down " << range.spin;
-    EXPECT_EQ(upper, range.upper) << "up-down " << range.spin;
+    EXPECT_EQ(lower, range.lower) << "up-down " << range.id;
+    EXPECT_EQ(upper, range.upper) << "up-down " << range.id;
   }
   EXPECT_EQ(m_dlg.GetDlgItem(IDC_ALARM_TIME)->GetStyle() & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
   EXPECT_EQ(Text(IDC_COUNT), "1");
@@ -82,22 +74,24 @@ TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisat
       << "the display timer shows the state; now " << Text(IDC_STATUS);
 }
 
+// The interval's fields: each edit, its up-down and the record's field it fills.
+const struct IntervalField {
+  const char* name;
+  int spin;
+  int edit;
+  int REPEAT_PARMS::*field;
+} kIntervalFields[] = {
+    {"days", IDC_DAYS_SPIN, IDC_DAYS, &REPEAT_PARMS::nDays},
+    {"hours", IDC_HOURS_SPIN, IDC_HOURS, &REPEAT_PARMS::nHours},
+    {"minutes", IDC_MINUTES_SPIN, IDC_MINUTES, &REPEAT_PARMS::nMinutes},
+    {"seconds", IDC_SECONDS_SPIN, IDC_SECONDS, &REPEAT_PARMS::nSeconds},
+    {"milliseconds", IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
+};
+
 TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
-  const struct {
-    const char* name;
-    int spin;
-    int edit;
-    int REPEAT_PARMS::*field;
-  } cases[] = {
-      {"days", IDC_DAYS_SPIN, IDC_DAYS, &REPEAT_PARMS::nDays},
-      {"hours", IDC_HOURS_SPIN, IDC_HOURS, &REPEAT_PARMS::nHours},
-      {"minutes", IDC_MINUTES_SPIN, IDC_MINUTES, &REPEAT_PARMS::nMinutes},
-      {"seconds", IDC_SECONDS_SPIN, IDC_SECONDS, &REPEAT_PARMS::nSeconds},
-      {"milliseconds", IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kIntervalFields) {
     ASSERT_TRUE(ClickUp(c.spin)) << c.name;
     EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.*c.field == 1; }))
         << c.name << ": the record holds " << m_dlg.m_Repeat.*c.field;
@@ -108,18 +102,7 @@ TEST_F(DemoDialogWinTest, EachIntervalUpDownClickedStepsItsEditAndTheRecord) {
 TEST_F(DemoDialogWinTest, TheUpKeyInEachIntervalEditStepsItThroughItsUpDown) {
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_DAYS); }));
-  const struct {
-    const char* name;
-    int edit;
-    int REPEAT_PARMS::*field;
-  } cases[] = {
-      {"days", IDC_DAYS, &REPEAT_PARMS::nDays},
-      {"hours", IDC_HOURS, &REPEAT_PARMS::nHours},
-      {"minutes", IDC_MINUTES, &REPEAT_PARMS::nMinutes},
-      {"seconds", IDC_SECONDS, &REPEAT_PARMS::nSeconds},
-      {"milliseconds", IDC_MILLISECONDS, &REPEAT_PARMS::nMilliseconds},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kIntervalFields) {
     ASSERT_TRUE(Click(Item(c.edit))) << c.name;
     ASSERT_TRUE(RunUntil([&] { return platform::ui::test::FocusedWindow() == Item(c.edit); }))
         << c.name;

@@ -4,8 +4,9 @@
 
 #include <chrono>
 #include <ostream>
-#include <string>
 #include <vector>
+
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ TEST_P(EventDeadlinesTest, DropsTheDueOnesAndFindsTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventDeadlinesTest,
-    testing::Values(DeadlinesCase{"NonePending", {}, false, false, {}},
-                    DeadlinesCase{"OnePast", {-1h}, true, false, {}},
-                    DeadlinesCase{"OneFuture", {1h}, false, true, 1h},
-                    DeadlinesCase{"PastOnesAmongFutureOnes", {2h, -1h, 1h, -2h, 3h}, true, true, 1h},
-                    DeadlinesCase{"SamePastMomentTwice", {-1h, -1h}, true, false, {}},
-                    DeadlinesCase{"SameFutureMomentTwiceAndALaterOne", {5h, 1h, 1h}, false, true,
-                                  1h}),
-    [](const testing::TestParamInfo<DeadlinesCase>& info) { return std::string(info.param.name); });
+    testing::Values(
+        DeadlinesCase{"NonePending", {}, false, false, {}},
+        DeadlinesCase{"OnePast", {-1h}, true, false, {}},
+        DeadlinesCase{"OneFuture", {1h}, false, true, 1h},
+        DeadlinesCase{"PastOnesAmongFutureOnes", {2h, -1h, 1h, -2h, 3h}, true, true, 1h},
+        DeadlinesCase{"SamePastMomentTwice", {-1h, -1h}, true, false, {}},
+        DeadlinesCase{"SameFutureMomentTwiceAndALaterOne", {5h, 1h, 1h}, false, true, 1h}),
+    testing_support::CaseName{});
 
 }  // namespace

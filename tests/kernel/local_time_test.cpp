@@ -399,9 +399,10 @@ TEST(LocalClock, AChangeOfTimeZoneShowsWithinSeconds) {
   if (code == kZoneNoMount || code == 1) {  // 1: unshare itself was refused
     GTEST_SKIP() << "no private mount namespace or bind mount here (needs root): exit " << code;
   }
-  EXPECT_EQ(code, kZoneFollowed) << (code == kZoneNotFollowed  ? "the running program kept the old zone"
-                                     : code == kZoneFirstWrong ? "the first zone did not show"
-                                                               : "the child failed");
+  const char* why = code == kZoneNotFollowed  ? "the running program kept the old zone"
+                    : code == kZoneFirstWrong ? "the first zone did not show"
+                                              : "the child failed";
+  EXPECT_EQ(code, kZoneFollowed) << why;
 }
 
 #endif

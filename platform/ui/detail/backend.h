@@ -6,7 +6,8 @@
 // system, chosen in CMake: Qt 6 Widgets on Linux (detail/*.cpp), the Windows user interface on
 // Windows (detail/*_win.cpp). A backend knows a public CWnd only through the few functions of
 // the first block, which the public side defines; the public side knows a backend's window only
-// as the opaque `Window` and the functions of the second block, which each backend defines.
+// as the opaque `Window` and the functions of the second block, which each backend defines. Both
+// backends' windows keep the CWnds that stand for them in a WndBinding (wnd_binding.h).
 //
 // This header names nothing of Qt or of <windows.h>, and none of its functions carries a name
 // that the platform's headers turn into a macro, so the Windows backend can include it after
@@ -42,7 +43,7 @@ Window* WindowOf(const CWnd& wnd);
 CWnd& WndOfDialog(CDialog& dialog);
 // Handles one message through `wnd`'s tables and default handling (CWnd::WindowProc).
 LRESULT DispatchToWnd(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The library's own CWnd of a control, made and released by the backend that owns the control.
+// The library's own CWnd of a control, made and released by the control's WndBinding.
 CWnd* NewControlHandle();
 void DeleteControlHandle(CWnd* wnd);
 // A command no window row took goes on to the application object's table.

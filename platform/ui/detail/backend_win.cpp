@@ -14,57 +14,23 @@ std::unordered_map<HWND, Window*>& Handles() {
   return handles;
 }
 
+// Whether `hwnd` is a window of the platform's class `name` ("Button", DATETIMEPICK_CLASSW, ...).
+bool IsOfClass(HWND hwnd, const wchar_t* name) {
+  wchar_t windowClass[32] = {};
+  ::GetClassNameW(hwnd, windowClass, 32);
+  return ::lstrcmpiW(windowClass, name) == 0;
+}
+
 }  // namespace
 
-Window::Window(HWND hwnd, Window* dialog) : m_hwnd(hwnd), m_dialog(dialog) {
-  if (dialog != nullptr) {
-    m_own = NewControlHandle();
-    BindWnd(*m_own, this, m_hwnd);
-  }
-  RegisterWindow(hwnd, this);
+Window::Window(HWND hwnd, Window* dialog)
+    : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
+  Handles()[hwnd] = this;
 }
 
 Window::~Window() {
   DetachAll();
-  ForgetWindow(m_hwnd);
-  DeleteControlHandle(m_own);
-}
-
-void Window::Attach(CWnd& wnd) {
-  // A control's own handle stays bound; one member may take over its messages, as with
-  // subclassing, and a dialog is taken by its CDialog.
-  if (WindowOf(wnd) != nullptr || m_attached != nullptr) {
-    return;
-  }
-  m_attached = &wnd;
-  BindWnd(wnd, this, m_hwnd);
-}
-
-void Window::Detach(CWnd& wnd) {
-  if (WindowOf(wnd) != this) {
-    return;
-  }
-  BindWnd(wnd, nullptr, nullptr);
-  if (m_attached == &wnd) {
-    m_attached = nullptr;
-  }
-}
-
-void Window::DetachAll() {
-  if (m_attached != nullptr) {
-    Detach(*m_attached);
-  }
-  if (m_own != nullptr) {
-    Detach(*m_own);
-  }
-}
-
-void RegisterWindow(HWND hwnd, Window* window) {
-  Handles()[hwnd] = window;
-}
-
-void ForgetWindow(HWND hwnd) {
-  Handles().erase(hwnd);
+  Handles().erase(m_hwnd);
 }
 
 std::wstring Wide(std::string_view text) {
@@ -171,9 +137,7 @@ void SetStyleOf(Window& window, DWORD style) {
   ::SetWindowLongW(window.hwnd(), GWL_STYLE, static_cast<LONG>(style));
   // A date-time picker takes a new DTS_ format at once: the default format of its new style.
   constexpr DWORD kFormats = DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT | DTS_LONGDATEFORMAT;
-  wchar_t windowClass[32] = {};
-  ::GetClassNameW(window.hwnd(), windowClass, 32);
-  if (((old ^ style) & kFormats) != 0 && ::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0) {
+  if (((old ^ style) & kFormats) != 0 && IsOfClass(window.hwnd(), DATETIMEPICK_CLASSW)) {
     ::SendMessageW(window.hwnd(), DTM_SETFORMATW, 0, 0);
   }
 }
@@ -225,10 +189,8 @@ std::vector<Window*> RadioGroupOf(const Window& first) {
       break;
     }
     const DWORD kind = style & BS_TYPEMASK;
-    wchar_t windowClass[16] = {};
-    ::GetClassNameW(control->hwnd(), windowClass, 16);
-    if (inGroup && ::lstrcmpiW(windowClass, L"Button") == 0 &&
-        (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON)) {
+    if (inGroup && (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON) &&
+        IsOfClass(control->hwnd(), L"Button")) {
       group.push_back(control.get());
     }
   }

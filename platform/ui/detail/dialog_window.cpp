@@ -326,19 +326,13 @@ bool DialogWindow::FocusNextInGroup(const Window& from, bool forward) {
   if (self == m_controls.end()) {
     return false;
   }
-  auto first = self;
-  while (first != m_controls.begin() && ((*first)->style() & WS_GROUP) == 0) {
-    --first;
-  }
-  auto last = self + 1;
-  while (last != m_controls.end() && ((*last)->style() & WS_GROUP) == 0) {
-    ++last;
-  }
-  const auto count = last - first;
-  const auto start = self - first;
-  for (std::ptrdiff_t n = 1; n < count; ++n) {
-    const auto index = (start + (forward ? n : count - n)) % count;
-    QWidget* candidate = first[index]->widget();
+  const auto at = static_cast<std::size_t>(self - m_controls.begin());
+  const auto [first, last] = GroupAround(at);
+  const std::size_t count = last - first;
+  const std::size_t start = at - first;
+  for (std::size_t n = 1; n < count; ++n) {
+    const std::size_t index = first + (start + (forward ? n : count - n)) % count;
+    QWidget* candidate = m_controls[index]->widget();
     if (candidate->isEnabled() && candidate->isVisible() &&
         candidate->focusPolicy() != Qt::NoFocus) {
       candidate->setFocus(Qt::TabFocusReason);

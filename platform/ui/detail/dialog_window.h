@@ -68,7 +68,8 @@ class DialogWindow : public Window {
   void PutControlsInTheirGroups();
   // The control whose widget is `widget` or holds it, or m_controls.end().
   std::vector<std::unique_ptr<Window>>::const_iterator ControlOf(const QWidget* widget) const;
-  // The first and one-past-last control of the group of `it` (from one WS_GROUP to the next).
+  // The first and one-past-last control of the group of control `index` (from one WS_GROUP to
+  // the next).
   std::pair<std::size_t, std::size_t> GroupAround(std::size_t index) const;
   // After a control was enabled or disabled: the focus never rests on a disabled control.
   void KeepFocusUsable(const Window& changed);

@@ -8,6 +8,12 @@
 #include <cstring>
 
 namespace platform::ui::detail {
+namespace {
+
+// True while CWinApp::Run runs the application's event loop; UI thread only.
+bool g_appLoopRunning = false;
+
+}  // namespace
 
 const std::string& ExecutableName() {
   static const std::string name = [] {
@@ -45,19 +51,14 @@ void EnsureUiStarted() {
   StartUi(0, nullptr, nullptr);
 }
 
-bool& AppLoopRunning() {
-  static bool running = false;
-  return running;
-}
-
 void RunApplicationLoop() {
-  AppLoopRunning() = true;
+  g_appLoopRunning = true;
   QApplication::exec();
-  AppLoopRunning() = false;
+  g_appLoopRunning = false;
 }
 
 void EndApplicationLoop() {
-  if (AppLoopRunning()) {
+  if (g_appLoopRunning) {
     QCoreApplication::quit();
   }
 }

@@ -1,4 +1,4 @@
-// The Qt backend's process-wide state: the Qt application and the application's run loop.
+// The Qt backend's Qt application, for the parts that need one before the program's loop runs.
 // UI thread only.
 #pragma once
 
@@ -8,8 +8,5 @@ namespace platform::ui::detail {
 
 // Creates the Qt application when the program has none yet (argv[0] the executable's name).
 void EnsureUiStarted();
-
-// True while CWinApp::Run runs the application's event loop.
-bool& AppLoopRunning();
 
 }  // namespace platform::ui::detail

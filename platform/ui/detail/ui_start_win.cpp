@@ -23,7 +23,8 @@ const std::string& ExecutableName() {
   static const std::string name = [] {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      const DWORD length =
+          ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
       if (length < path.size()) {
         path.resize(length);
         break;

@@ -40,12 +40,11 @@ bool ParseInteger(const QString& text, bool allowSigned, long long& value) {
 }
 
 Window::Window(DialogWindow* dialog, int id, DWORD style, DWORD exStyle)
-    : m_dialog(dialog), m_id(id), m_style(style), m_exStyle(exStyle) {
-  if (dialog != nullptr) {
-    m_ownHandle = std::make_unique<CWnd>();
-    Attach(*m_ownHandle);
-  }
-}
+    : m_dialog(dialog),
+      m_id(id),
+      m_style(style),
+      m_exStyle(exStyle),
+      m_binding(this, dialog != nullptr, nullptr) {}
 
 Window::~Window() {
   DetachAll();
@@ -82,35 +81,6 @@ void Window::SetStyle(DWORD style) {
   StyleChanged(old);
 }
 
-CWnd* Window::owner() const {
-  return m_attached != nullptr ? m_attached : m_ownHandle.get();
-}
-
-void Window::Attach(CWnd& wnd) {
-  if (WindowOf(wnd) != nullptr) {
-    return;
-  }
-  // The library's own handle always refers to the window; one member may take over its
-  // messages, as with subclassing.
-  if (&wnd != m_ownHandle.get()) {
-    if (m_attached != nullptr) {
-      return;
-    }
-    m_attached = &wnd;
-  }
-  BindWnd(wnd, this, m_handle);
-}
-
-void Window::Detach(CWnd& wnd) {
-  if (WindowOf(wnd) != this) {
-    return;
-  }
-  BindWnd(wnd, nullptr, nullptr);
-  if (m_attached == &wnd) {
-    m_attached = nullptr;
-  }
-}
-
 void Window::DetachAll() {
   for (const QMetaObject::Connection& connection : m_connections) {
     QObject::disconnect(connection);
@@ -121,12 +91,7 @@ void Window::DetachAll() {
     m_unhook = nullptr;
   }
   StopTimers();
-  if (m_attached != nullptr) {
-    Detach(*m_attached);
-  }
-  if (m_ownHandle != nullptr) {
-    Detach(*m_ownHandle);
-  }
+  m_binding.DetachAll();
 }
 
 void Window::Register(const std::shared_ptr<PostedQueue>& queue) {
@@ -135,12 +100,7 @@ void Window::Register(const std::shared_ptr<PostedQueue>& queue) {
     return queue->Post(target, message, w, l);
   });
   Handles()[m_handle] = this;
-  if (m_ownHandle != nullptr && WindowOf(*m_ownHandle) == this) {
-    BindWnd(*m_ownHandle, this, m_handle);
-  }
-  if (m_attached != nullptr) {
-    BindWnd(*m_attached, this, m_handle);
-  }
+  m_binding.Rebind(m_handle);
 }
 
 void Window::Unregister() {

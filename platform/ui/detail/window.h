@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/wnd_binding.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/wnd.h"
 
@@ -34,9 +35,6 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The window behind a CWnd, nullptr while it has none.
-  static Window* Of(const CWnd& wnd) { return WindowOf(wnd); }
-
   HWND handle() const { return m_handle; }
   int id() const { return m_id; }
   DWORD style() const;  // WS_DISABLED and WS_VISIBLE follow the widget
@@ -53,10 +51,10 @@ class Window {
   virtual bool IsEnabled() const;
 
   // The CWnd whose table gets this window's messages: the attached member, else the library's own.
-  CWnd* owner() const;
+  CWnd* owner() const { return m_binding.owner(); }
   // Makes `wnd` stand for this window (DDX_Control, or the dialog object itself).
-  void Attach(CWnd& wnd);
-  void Detach(CWnd& wnd);
+  void Attach(CWnd& wnd) { m_binding.Attach(wnd, m_handle); }
+  void Detach(CWnd& wnd) { m_binding.Detach(wnd); }
   // Every CWnd loses its handle; hooks from the widget stop calling back.
   void DetachAll();
 
@@ -103,8 +101,7 @@ class Window {
   DWORD m_exStyle;
   QWidget* m_widget = nullptr;
   HWND m_handle = nullptr;
-  std::unique_ptr<CWnd> m_ownHandle;  // controls only
-  CWnd* m_attached = nullptr;
+  WndBinding m_binding;
   HFONT m_fontHandle = nullptr;
   CFont* m_fontMember = nullptr;
   std::map<UINT_PTR, std::unique_ptr<QTimer>> m_timers;

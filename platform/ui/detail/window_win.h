@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/wnd_binding.h"
 
 namespace platform::ui::detail {
 
 class Window {
  public:
   // A control of `dialog`, with the library's own CWnd bound to it; or, with no dialog, a dialog.
+  // WindowFromHandle(hwnd) finds it while it exists.
   Window(HWND hwnd, Window* dialog);
   ~Window();
   Window(const Window&) = delete;
@@ -28,11 +30,11 @@ class Window {
   Window* dialog() const { return m_dialog; }
   bool isDialog() const { return m_dialog == nullptr; }
 
-  CWnd* owner() const { return m_attached != nullptr ? m_attached : m_own; }
-  void Attach(CWnd& wnd);
-  void Detach(CWnd& wnd);
+  CWnd* owner() const { return m_binding.owner(); }
+  void Attach(CWnd& wnd) { m_binding.Attach(wnd, m_hwnd); }
+  void Detach(CWnd& wnd) { m_binding.Detach(wnd); }
   // Every CWnd loses its handle.
-  void DetachAll();
+  void DetachAll() { m_binding.DetachAll(); }
 
   CFont* font = nullptr;  // as given with SetFont
 
@@ -45,13 +47,8 @@ class Window {
  private:
   const HWND m_hwnd;
   Window* const m_dialog;
-  CWnd* m_own = nullptr;  // controls only
-  CWnd* m_attached = nullptr;
+  WndBinding m_binding;
 };
-
-// Registers and forgets the window of `hwnd`.
-void RegisterWindow(HWND hwnd, Window* window);
-void ForgetWindow(HWND hwnd);
 
 // UTF-8 and the platform's UTF-16.
 std::wstring Wide(std::string_view text);

@@ -10,7 +10,7 @@ namespace platform::ui {
 namespace test {
 
 QWidget* WidgetOf(const CWnd& wnd) {
-  detail::Window* window = detail::Window::Of(wnd);
+  detail::Window* window = detail::WindowOf(wnd);
   return window != nullptr ? window->widget() : nullptr;
 }
 
@@ -21,7 +21,7 @@ QWidget* ControlWidget(const CWnd& dialog, int id) {
 
 std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
   std::vector<QWidget*> widgets;
-  detail::Window* window = detail::Window::Of(dialog);
+  detail::Window* window = detail::WindowOf(dialog);
   if (window == nullptr || !window->IsDialog()) {
     return widgets;
   }
