@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "platform/ui/detail/end_signals.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/gdi.h"
 
@@ -80,6 +81,7 @@ int AfxWinMain(int argc, char* argv[]) {
   }
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QString::fromUtf8(AfxGetAppName()));
+  platform::ui::detail::EndOnSignals();
   if (app->InitInstance() == 0) {
     return app->ExitInstance();
   }
