@@ -13,7 +13,8 @@ namespace {
 using platform::ui::ControlTemplate;
 
 // Every control is a visible child window; every one starts a group except the radio buttons
-// that follow the first of their group.
+// that follow the first of their group. The first radio button of each group is a tab stop, so
+// that the keyboard reaches the group (Tab lands on its checked button).
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kGroup = kChild | WS_GROUP;
 constexpr DWORD kTab = kGroup | WS_TABSTOP;
@@ -21,7 +22,7 @@ constexpr DWORD kTab = kGroup | WS_TABSTOP;
 constexpr DWORD kGroupBox = kGroup | BS_GROUPBOX;
 constexpr DWORD kEdit = kTab | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER;
 constexpr DWORD kUpDown = kGroup | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS;
-constexpr DWORD kFirstRadio = kGroup | BS_AUTORADIOBUTTON;
+constexpr DWORD kFirstRadio = kTab | BS_AUTORADIOBUTTON;
 constexpr DWORD kNextRadio = kChild | BS_AUTORADIOBUTTON;
 constexpr DWORD kCheckBox = kTab | BS_AUTOCHECKBOX;
 constexpr DWORD kCentred = kGroup | SS_CENTER;
@@ -35,7 +36,8 @@ const ControlTemplate kControls[] = {
     {IDC_ABORT, WC_BUTTON, "ABORT", 93, 49, 62, 15, kTab | BS_PUSHBUTTON},
     {IDC_ALARM_DATE, MONTHCAL_CLASS, "", 15, 75, 140, 90, kTab | MCS_NOTODAYCIRCLE | MCS_NOTODAY,
      WS_EX_STATICEDGE, "Alarm Date"},
-    {IDC_STATUS, WC_STATIC, "Status", 15, 176, 140, 13, kCentred, WS_EX_STATICEDGE, {}, "Status"},
+    {IDC_STATUS, WC_STATIC, "Status", 15, 176, 140, 13, kCentred, WS_EX_STATICEDGE, {}, "Status",
+     true},
     {IDC_STATIC, WC_STATIC, "Current Time", 15, 199, 140, 8, kLeft},
     {IDC_TIME, WC_STATIC, "Time", 15, 208, 140, 13, kCentred, WS_EX_STATICEDGE, {}, "Current Time"},
     {IDC_STATIC, WC_STATIC, "Next Alarm", 15, 225, 140, 8, kLeft},

@@ -43,6 +43,9 @@ struct ControlTemplate {
   // buddy's name followed by " up-down".
   std::string_view accessibleName = {};
   std::string_view accessibleDescription = {};  // empty: none
+  // A text that is a status line: a screen reader announces each change of its text, once.
+  // Other texts change in silence (a clock ticking ten times a second says nothing).
+  bool statusLine = false;
 };
 
 struct DialogTemplate {

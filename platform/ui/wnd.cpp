@@ -187,18 +187,16 @@ int CWnd::GetDlgCtrlID() const {
 }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
-  QWidget* widget = WidgetOfWindow(m_window);
-  if (widget == nullptr) {
+  if (WidgetOfWindow(m_window) == nullptr) {
     return FALSE;
   }
-  const BOOL wasDisabled = widget->isEnabled() ? FALSE : TRUE;
-  widget->setEnabled(enable != 0);
+  const BOOL wasDisabled = m_window->IsEnabled() ? FALSE : TRUE;
+  m_window->SetEnabled(enable != 0);
   return wasDisabled;
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-  QWidget* widget = WidgetOfWindow(m_window);
-  return widget != nullptr && widget->isEnabled() ? TRUE : FALSE;
+  return WidgetOfWindow(m_window) != nullptr && m_window->IsEnabled() ? TRUE : FALSE;
 }
 
 DWORD CWnd::GetStyle() const {

@@ -3,7 +3,6 @@
 // empty display texts before the first tick, and shutting down with an armed alarm.
 #include <QAccessible>
 #include <QDialog>
-#include <QLabel>
 
 #include <cstring>
 #include <map>
@@ -14,6 +13,7 @@
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/process_stats.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/widget_place.h"
 
 namespace {
 
@@ -110,9 +110,11 @@ TEST(DisplayTest, TextsAreEmptyUntilTheFirstTick) {
     CString text;
     dlg.GetDlgItemText(id, text);
     EXPECT_TRUE(text.IsEmpty()) << "display " << id << " shows " << text.str();
-    auto* label = qobject_cast<QLabel*>(platform::ui::test::ControlWidget(dlg, id));
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->text().isEmpty()) << "display " << id;
+    // What a screen reader reads is what the display shows.
+    QAccessibleInterface* shown =
+        QAccessible::queryAccessibleInterface(platform::ui::test::ControlWidget(dlg, id));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text(QAccessible::Name).isEmpty()) << "display " << id;
   }
   EXPECT_TRUE(RunUntil([&] {
     CString text;
@@ -335,7 +337,7 @@ TEST_F(TemplateTest, ControlsSitWhereTheTemplateSaysInDialogUnits) {
       {IDC_SET_TODAY, 15, 18, 50, 14},
   };
   for (const auto& place : places) {
-    EXPECT_EQ(Control(place.id)->geometry(), PixelRect(m_dlg, place.x, place.y, place.cx, place.cy))
+    EXPECT_EQ(testing_support::PlaceInWindow(Control(place.id)), PixelRect(m_dlg, place.x, place.y, place.cx, place.cy))
         << "control " << place.id;
   }
 
@@ -359,8 +361,8 @@ TEST_F(TemplateTest, UpDownsSitAgainstTheRightEdgeOfTheirBuddies) {
   };
   for (const auto& pair : pairs) {
     const QRect whole = PixelRect(m_dlg, pair.x, pair.y, pair.cx, pair.cy);
-    const QRect edit = Control(pair.edit)->geometry();
-    const QRect spin = Control(pair.spin)->geometry();
+    const QRect edit = testing_support::PlaceInWindow(Control(pair.edit));
+    const QRect spin = testing_support::PlaceInWindow(Control(pair.spin));
     EXPECT_GT(spin.width(), 0) << "up-down " << pair.spin;
     EXPECT_EQ(edit.left(), whole.left()) << "edit " << pair.edit;
     EXPECT_EQ(edit.top(), whole.top()) << "edit " << pair.edit;

@@ -9,6 +9,7 @@
 #include "support/local_clock_guard.h"
 #include "test_dialog.h"
 #include "tests/support/run_until.h"
+#include "tests/support/widget_place.h"
 
 namespace ui_test {
 namespace {
@@ -35,11 +36,11 @@ QString Text(QWidget* edit) {
 TEST_F(Fixture, UpDownSitsAgainstItsBuddysRightEdgeWhateverTheTemplateSays) {
   const QRect edit = Mapped(*dlg, kEdit);
   const int width = Mapped(*dlg, kSpin).width();
-  const QRect spin = Widget(kSpin)->geometry();
+  const QRect spin = testing_support::PlaceInWindow(Widget(kSpin));
   EXPECT_EQ(spin, QRect(edit.right() + 1 - width, edit.top(), width, edit.height()));
-  EXPECT_EQ(Widget(kEdit)->geometry(),
+  EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)),
             QRect(edit.topLeft(), QSize(edit.width() - width, edit.height())));
-  EXPECT_EQ(Widget(kEdit)->geometry().right() + 1, spin.left());
+  EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)).right() + 1, spin.left());
 }
 
 TEST_F(Fixture, UpDownStepsWithinItsRangeAndReportsEveryChange) {

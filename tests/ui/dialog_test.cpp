@@ -10,6 +10,7 @@
 
 #include "test_dialog.h"
 #include "tests/support/run_until.h"
+#include "tests/support/widget_place.h"
 
 namespace ui_test {
 namespace {
@@ -94,7 +95,8 @@ TEST_F(Fixture, DataExchangeRunsBothWays) {
   dlg->m_nRadio = 2;
   dlg->m_nRadio2 = 1;
   dlg->UpdateData(FALSE);
-  EXPECT_EQ(static_cast<QLabel*>(Widget(kStatus))->text(), "Armed");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Widget(kStatus))->text(QAccessible::Name),
+            "Armed");
   // Indices count in template order (A, B, C), not by identifier.
   EXPECT_FALSE(Checked(Widget(kRadioA)));
   EXPECT_FALSE(Checked(Widget(kRadioB)));
@@ -156,14 +158,16 @@ TEST_F(Fixture, RadioGroupsStartAtWsGroupAndArrowKeysMoveWithinThem) {
 
 TEST_F(Fixture, TabVisitsTheTabStopsInTemplateOrder) {
   const auto idOfFocus = [this] {
+    // The innermost control that holds the focus: a group box holds the controls it frames.
     QWidget* focus = QApplication::focusWidget();
+    int id = 0;
     for (const auto& c : TestTemplate().controls) {
       QWidget* w = Widget(c.id);
       if (w != nullptr && (focus == w || w->isAncestorOf(focus))) {
-        return c.id;
+        id = c.id;
       }
     }
-    return 0;
+    return id;
   };
   EXPECT_EQ(idOfFocus(), kPush);  // OnInitDialog returned TRUE: the first tab stop
   std::vector<int> visited;
@@ -189,7 +193,7 @@ TEST_F(Fixture, LayoutIsInDialogUnitsOfTheDialogFont) {
     if (c.id == IDC_STATIC || c.id == kSpin || c.id == kEdit || c.id == kCalendar) {
       continue;  // up-down and buddy are placed together; the calendar sits inside its edge
     }
-    EXPECT_EQ(Widget(c.id)->geometry(), Mapped(*dlg, c)) << c.id;
+    EXPECT_EQ(testing_support::PlaceInWindow(Widget(c.id)), Mapped(*dlg, c)) << c.id;
   }
   RECT client{0, 0, 300, 200};
   dlg->MapDialogRect(&client);

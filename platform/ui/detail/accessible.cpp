@@ -1,8 +1,18 @@
 #include "platform/ui/detail/accessible.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
+#include <QToolButton>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/ui/detail/qt_text.h"
 #include "platform/ui/detail/widgets.h"
@@ -52,17 +62,547 @@ class RadioAccessible : public QAccessibleWidget {
   QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
-QAccessibleInterface* Accessible(const QString&, QObject* object) {
+// The text of a line edit as a screen reader reads it: characters, caret and selection.
+class LineEditText : public QAccessibleTextInterface {
+ public:
+  explicit LineEditText(QWidget* owner) : m_owner(owner) {}
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+    const QLineEdit* edit = Edit();
+    if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText()) {
+      *startOffset = edit->selectionStart();
+      *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
+    }
+  }
+  int selectionCount() const override {
+    const QLineEdit* edit = Edit();
+    return edit != nullptr && edit->hasSelectedText() ? 1 : 0;
+  }
+  void addSelection(int startOffset, int endOffset) override {
+    setSelection(0, startOffset, endOffset);
+  }
+  void removeSelection(int selectionIndex) override {
+    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+      edit->deselect();
+    }
+  }
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+      edit->setSelection(startOffset, endOffset - startOffset);
+    }
+  }
+  int cursorPosition() const override {
+    const QLineEdit* edit = Edit();
+    return edit != nullptr ? edit->cursorPosition() : 0;
+  }
+  void setCursorPosition(int position) override {
+    if (QLineEdit* edit = Edit()) {
+      edit->setCursorPosition(position);
+    }
+  }
+  QString text(int startOffset, int endOffset) const override {
+    return Text().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Text().size()); }
+  QRect characterRect(int offset) const override {
+    const QLineEdit* edit = Edit();
+    if (edit == nullptr) {
+      return {};
+    }
+    // Measured from the start of the shown text, as the edit lays it out unscrolled.
+    const QFontMetrics metrics(edit->font());
+    const QString shown = edit->displayText();
+    const QRect contents = edit->contentsRect();
+    const int x = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
+    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
+    const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2, width,
+                      metrics.height());
+    return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    QLineEdit* edit = Edit();
+    return edit != nullptr ? edit->cursorPositionAt(edit->mapFromGlobal(point)) : -1;
+  }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = offset;
+    return {};
+  }
+
+ private:
+  QLineEdit* Edit() const {
+    if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
+      return edit;
+    }
+    return m_owner->findChild<QLineEdit*>();
+  }
+  QString Text() const {
+    const QLineEdit* edit = Edit();
+    return edit != nullptr ? edit->displayText() : QString();
+  }
+
+  QWidget* const m_owner;  // the edit, or the picker that holds one
+};
+
+// Increment and decrement, as a spin button offers them, before the widget's own actions.
+QStringList WithSteps(bool canStep, const QStringList& own) {
+  return canStep ? QStringList{QAccessibleActionInterface::increaseAction(),
+                               QAccessibleActionInterface::decreaseAction()} +
+                       own
+                 : own;
+}
+
+// +1, -1, or 0 for an action that is not a step.
+int StepOf(const QString& action) {
+  if (action == QAccessibleActionInterface::increaseAction()) {
+    return 1;
+  }
+  return action == QAccessibleActionInterface::decreaseAction() ? -1 : 0;
+}
+
+// An edit. With an up-down as its buddy it is a spin button: its value is its number, within the
+// up-down's range, and the up-down's steps are its increment and decrement. Qt asks for the
+// interface while the edit is still being built, so the kind is decided at each call.
+class EditAccessible : public QAccessibleWidget, public LineEditText {
+ public:
+  explicit EditAccessible(QLineEdit* edit)
+      : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::ValueInterface:
+        return Spin() ? static_cast<QAccessibleValueInterface*>(&m_value) : nullptr;
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  QAccessible::Role role() const override {
+    return Spin() ? QAccessible::SpinBox : QAccessible::EditableText;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) {
+      return Edit()->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !Edit()->isReadOnly();
+    state.readOnly = Edit()->isReadOnly();
+    state.selectableText = true;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    const EditWidget* edit = Own();
+    return WithSteps(edit != nullptr && edit->spinStep && Spin(),
+                     QAccessibleWidget::actionNames());
+  }
+  void doAction(const QString& action) override {
+    const int step = StepOf(action);
+    if (step == 0) {
+      QAccessibleWidget::doAction(action);
+    } else if (EditWidget* edit = Own(); edit != nullptr && edit->isEnabled() && edit->spinStep) {
+      edit->spinStep(step);
+    }
+  }
+
+ private:
+  class Value : public QAccessibleValueInterface {
+   public:
+    explicit Value(const EditAccessible& owner) : m_owner(owner) {}
+    QVariant currentValue() const override {
+      bool ok = false;
+      const int value = m_owner.Edit()->text().trimmed().toInt(&ok);
+      return ok ? QVariant(value) : QVariant(0);
+    }
+    void setCurrentValue(const QVariant& value) override {
+      m_owner.Edit()->setText(QString::number(value.toInt()));
+    }
+    QVariant maximumValue() const override { return Range().second; }
+    QVariant minimumValue() const override { return Range().first; }
+    QVariant minimumStepSize() const override { return 1; }
+
+   private:
+    std::pair<int, int> Range() const {
+      int lower = 0;
+      int upper = 0;
+      const EditWidget* edit = m_owner.Own();
+      if (edit != nullptr && edit->spinRange) {
+        edit->spinRange(lower, upper);
+      }
+      return {std::min(lower, upper), std::max(lower, upper)};
+    }
+    const EditAccessible& m_owner;
+  };
+
+  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+  EditWidget* Own() const { return dynamic_cast<EditWidget*>(widget()); }
+  bool Spin() const {
+    const EditWidget* edit = Own();
+    int lower = 0;
+    int upper = 0;
+    return edit != nullptr && edit->spinRange && edit->spinRange(lower, upper);
+  }
+
+  Value m_value{*this};
+};
+
+// An up-down control: a spin button of its own, with its position, range and the two steps.
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit UpDownAccessible(UpDownWidget* arrows)
+      : QAccessibleWidget(arrows, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) {
+      return currentValue().toString();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QVariant currentValue() const override { return Read()[0]; }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return std::max(Read()[1], Read()[2]); }
+  QVariant minimumValue() const override { return std::min(Read()[1], Read()[2]); }
+  QVariant minimumStepSize() const override { return 1; }
+
+  QStringList actionNames() const override {
+    return WithSteps(Arrows()->onStep != nullptr, QAccessibleWidget::actionNames());
+  }
+  void doAction(const QString& action) override {
+    const int step = StepOf(action);
+    if (step == 0) {
+      QAccessibleWidget::doAction(action);
+    } else if (Arrows()->isEnabled() && Arrows()->onStep) {
+      Arrows()->onStep(step);
+    }
+  }
+
+ private:
+  UpDownWidget* Arrows() const { return static_cast<UpDownWidget*>(widget()); }
+  // Position, lower and upper bound.
+  std::array<int, 3> Read() const {
+    std::array<int, 3> values{0, 0, 0};
+    if (Arrows()->onValue) {
+      Arrows()->onValue(values[0], values[1], values[2]);
+    }
+    return values;
+  }
+};
+
+// A date-time picker: a spin button whose text is the date or time shown and whose value is the
+// field being edited, within that field's range (hours 0 to 23, a day 1 to the month's last).
+class PickerAccessible : public QAccessibleWidget,
+                         public LineEditText,
+                         public QAccessibleValueInterface {
+ public:
+  explicit PickerAccessible(QDateTimeEdit* picker)
+      : QAccessibleWidget(picker, QAccessible::SpinBox), LineEditText(picker) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) {
+      return Picker()->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.hasPopup = Picker()->calendarPopup();
+    return state;
+  }
+
+  QVariant currentValue() const override { return Field()[0]; }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return Field()[2]; }
+  QVariant minimumValue() const override { return Field()[1]; }
+  QVariant minimumStepSize() const override { return 1; }
+
+  QStringList actionNames() const override {
+    return WithSteps(true, QAccessibleWidget::actionNames());
+  }
+  void doAction(const QString& action) override {
+    const int step = StepOf(action);
+    if (step == 0) {
+      QAccessibleWidget::doAction(action);
+    } else if (Picker()->isEnabled()) {
+      Picker()->stepBy(step);
+    }
+  }
+
+ private:
+  QDateTimeEdit* Picker() const { return static_cast<QDateTimeEdit*>(widget()); }
+  // The edited field's value, lower and upper bound.
+  std::array<int, 3> Field() const {
+    const QDateTime value = Picker()->dateTime();
+    switch (Picker()->currentSection()) {
+      case QDateTimeEdit::HourSection:
+        return {value.time().hour(), 0, 23};
+      case QDateTimeEdit::MinuteSection:
+        return {value.time().minute(), 0, 59};
+      case QDateTimeEdit::SecondSection:
+        return {value.time().second(), 0, 59};
+      case QDateTimeEdit::MSecSection:
+        return {value.time().msec(), 0, 999};
+      case QDateTimeEdit::DaySection:
+        return {value.date().day(), 1, value.date().daysInMonth()};
+      case QDateTimeEdit::MonthSection:
+        return {value.date().month(), 1, 12};
+      case QDateTimeEdit::YearSection:
+        return {value.date().year(), Picker()->minimumDate().year(),
+                Picker()->maximumDate().year()};
+      default:
+        return {0, 0, 0};
+    }
+  }
+};
+
+// A static text. A status line among them (its window says so) is a notification, so that a
+// screen reader says its new text when it changes.
+class StaticTextAccessible : public QAccessibleWidget {
+ public:
+  explicit StaticTextAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+  QAccessible::Role role() const override {
+    const StaticTextWidget* text = Own();
+    if (text == nullptr) {
+      return QAccessible::Client;
+    }
+    return text->announcesChanges ? QAccessible::Notification : QAccessible::StaticText;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const StaticTextWidget* own = Own();
+    if (own != nullptr && kind == QAccessible::Name && own->accessibleName().isEmpty()) {
+      return own->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+ private:
+  StaticTextWidget* Own() const { return dynamic_cast<StaticTextWidget*>(widget()); }
+};
+
+// A group box: the grouping its controls belong to, named by its title, greyed as its window is.
+class GroupAccessible : public QAccessibleWidget {
+ public:
+  explicit GroupAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && Box()->accessibleName().isEmpty()) {
+      return WithoutMnemonic(Box()->title());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const auto* own = dynamic_cast<const GroupBoxWidget*>(Box())) {
+      state.disabled = !own->shownEnabled();
+    }
+    return state;
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
+        QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Labelled) != 0) {
+      for (QWidget* member : Box()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (QAccessibleInterface* access = QAccessible::queryAccessibleInterface(member)) {
+          related.append({access, QAccessible::Labelled});
+        }
+      }
+    }
+    return related;
+  }
+
+ private:
+  QGroupBox* Box() const { return static_cast<QGroupBox*>(widget()); }
+};
+
+// The day grid of a month calendar, which holds the focus: named as its calendar, it reads the
+// selected date in full (weekday, day, month and year) and tells of each change, as a spin button
+// of dates; its value is the date's day number.
+class CalendarGridAccessible : public QAccessibleWidget,
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface {
+ public:
+  explicit CalendarGridAccessible(QWidget* grid) : QAccessibleWidget(grid, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  // The grid's cells are for the mouse; the date is the grid's text.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text kind) const override {
+    const QCalendarWidget* calendar = Calendar();
+    if (calendar == nullptr) {
+      return QAccessibleWidget::text(kind);
+    }
+    if (kind == QAccessible::Name) {
+      return calendar->accessibleName();
+    }
+    if (kind == QAccessible::Value) {
+      return Shown();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QVariant currentValue() const override {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr ? static_cast<double>(calendar->selectedDate().toJulianDay()) : 0.0;
+  }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr ? static_cast<double>(calendar->maximumDate().toJulianDay()) : 0.0;
+  }
+  QVariant minimumValue() const override {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr ? static_cast<double>(calendar->minimumDate().toJulianDay()) : 0.0;
+  }
+  QVariant minimumStepSize() const override { return 1.0; }
+
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return Shown().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Shown().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = offset;
+    return {};
+  }
+
+ private:
+  QCalendarWidget* Calendar() const {
+    return qobject_cast<QCalendarWidget*>(widget()->parentWidget());
+  }
+  QString Shown() const {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr ? calendar->locale().toString(calendar->selectedDate(),
+                                                             QStringLiteral("dddd d MMMM yyyy"))
+                               : QString();
+  }
+};
+
+// The month calendar's navigation bar: a tool bar named by the month and year it shows.
+class CalendarBarAccessible : public QAccessibleWidget {
+ public:
+  explicit CalendarBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const auto* calendar = qobject_cast<QCalendarWidget*>(widget()->parentWidget());
+    if (kind == QAccessible::Name && calendar != nullptr) {
+      return calendar->locale().toString(QDate(calendar->yearShown(), calendar->monthShown(), 1),
+                                         QStringLiteral("MMMM yyyy"));
+    }
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (auto* radio = qobject_cast<QRadioButton*>(object)) {
     return new RadioAccessible(radio);
   }
   if (auto* arrows = dynamic_cast<UpDownWidget*>(object)) {
-    return new QAccessibleWidget(arrows, QAccessible::SpinBox);
+    return new UpDownAccessible(arrows);
+  }
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) {
+    return nullptr;
+  }
+  QWidget* parent = widget->parentWidget();
+  if (className == QLatin1String("QLineEdit") &&
+      qobject_cast<QAbstractSpinBox*>(parent) == nullptr) {
+    return new EditAccessible(static_cast<QLineEdit*>(widget));
+  }
+  if (className == QLatin1String("QDateTimeEdit")) {
+    return new PickerAccessible(static_cast<QDateTimeEdit*>(widget));
+  }
+  if (className == QLatin1String("QFrame")) {
+    return new StaticTextAccessible(widget);
+  }
+  if (className == QLatin1String("QGroupBox")) {
+    return new GroupAccessible(static_cast<QGroupBox*>(widget));
+  }
+  if (qobject_cast<QCalendarWidget*>(parent) != nullptr) {
+    if (qobject_cast<QAbstractItemView*>(widget) != nullptr) {
+      return new CalendarGridAccessible(widget);
+    }
+    if (widget->objectName() == QLatin1String("qt_calendar_navigationbar")) {
+      return new CalendarBarAccessible(widget);
+    }
   }
   return nullptr;
 }
 
 }  // namespace
+
+void NotifyValueChanged(QWidget* widget) {
+  if (widget == nullptr || !QAccessible::isActive()) {
+    return;
+  }
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
+  QAccessibleValueInterface* value = access != nullptr ? access->valueInterface() : nullptr;
+  if (value == nullptr) {
+    return;
+  }
+  QAccessibleValueChangeEvent event(widget, value->currentValue());
+  QAccessible::updateAccessibility(&event);
+}
 
 void InstallAccessibleFactory() {
   static const bool installed = [] {

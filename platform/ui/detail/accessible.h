@@ -1,12 +1,20 @@
 // What screen readers are told about the widgets of our own kinds that Qt cannot describe
-// unaided: an up-down control is a spin button, and a radio button whose group the dialog runs
-// (not Qt's auto-exclusion) is still a radio button with its checked state. Installed before the
-// first such widget is built. UI thread only.
+// unaided: an up-down control is a spin button with its position, range and steps; an edit with
+// an up-down as its buddy is a spin button too; a radio button whose group the dialog runs (not
+// Qt's auto-exclusion) is still a radio button with its checked state; a date-time picker reports
+// the field it edits as its value; a group box is the grouping of the controls it frames; a
+// status line is a notification; a month calendar's day grid reads the selected date in full.
+// Installed before the first dialog is built. UI thread only.
 #pragma once
+
+class QWidget;
 
 namespace platform::ui::detail {
 
 // Installs the accessibility factory for those widgets; once per process, later calls do nothing.
 void InstallAccessibleFactory();
+
+// Tells a screen reader that the value of `widget` changed (its interface reads the new one).
+void NotifyValueChanged(QWidget* widget);
 
 }  // namespace platform::ui::detail

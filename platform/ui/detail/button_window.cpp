@@ -1,16 +1,13 @@
 // The window of a WC_BUTTON control: push button, check box, radio button or group box.
-#include <qdrawutil.h>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <algorithm>
 
-#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/qt_text.h"
@@ -41,36 +38,6 @@ QStyle* CompactStyle() {
   return style;
 }
 
-// A group box drawn with an etched frame whose top line runs through the middle of the title,
-// which starts one average character in.
-class GroupBoxWidget : public QGroupBox {
- public:
-  using QGroupBox::QGroupBox;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const QFontMetrics metrics(font());
-    // An etched line, drawn here: the styles' group frames leave room above for the title.
-    qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
-    if (title().isEmpty()) {
-      return;
-    }
-    const int indent = metrics.averageCharWidth();
-    const int width = std::min(metrics.horizontalAdvance(title()) + 4, this->width() - indent);
-    QRect titleRect(indent, 0, width, metrics.height());
-    if ((alignment() & Qt::AlignRight) != 0) {
-      titleRect.moveRight(this->width() - 1 - indent);
-    } else if ((alignment() & Qt::AlignHCenter) != 0) {
-      titleRect.moveLeft((this->width() - width) / 2);
-    }
-    painter.fillRect(titleRect, palette().brush(backgroundRole()));
-    style()->drawItemText(&painter, titleRect.adjusted(2, 0, -2, 0),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
-                          isEnabled(), title(), QPalette::WindowText);
-  }
-};
-
 class ButtonWindow : public Window {
  public:
   ButtonWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
@@ -84,13 +51,15 @@ class ButtonWindow : public Window {
         box->setAlignment(align == BS_RIGHT    ? Qt::AlignRight
                           : align == BS_CENTER ? Qt::AlignHCenter
                                                : Qt::AlignLeft);
+        m_box = box;
         SetWidget(box);
         SetUpControl(box, t, rect, false);
+        box->setEnabled(true);
+        box->setShownEnabled((t.style & WS_DISABLED) == 0);
         return;
       }
       case BS_AUTORADIOBUTTON:
       case BS_RADIOBUTTON: {
-        InstallAccessibleFactory();  // before the widget, whose interface Qt may create at once
         m_radio = new RadioWidget(caption, parent, m_kind == BS_AUTORADIOBUTTON,
                                   (t.style & BS_CENTER) == BS_RIGHT);
         m_radio->setStyle(CompactStyle());
@@ -101,7 +70,7 @@ class ButtonWindow : public Window {
       case BS_AUTOCHECKBOX:
       case BS_3STATE:
       case BS_AUTO3STATE:
-        m_button = new QCheckBox(caption, parent);
+        m_button = new CheckBoxWidget(caption, parent);
         m_button->setStyle(CompactStyle());
         break;
       default: {
@@ -138,6 +107,19 @@ class ButtonWindow : public Window {
   }
 
   bool IsRadioButton() const override { return m_radio != nullptr; }
+  bool IsGroupBox() const override { return m_box != nullptr; }
+
+  // A group box's widget holds the controls it frames, which Qt would disable with it.
+  void SetEnabled(bool enabled) override {
+    if (m_box != nullptr) {
+      m_box->setShownEnabled(enabled);
+    } else {
+      Window::SetEnabled(enabled);
+    }
+  }
+  bool IsEnabled() const override {
+    return m_box != nullptr ? m_box->shownEnabled() : Window::IsEnabled();
+  }
 
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
@@ -189,6 +171,7 @@ class ButtonWindow : public Window {
   const DWORD m_kind;
   QAbstractButton* m_button = nullptr;
   RadioWidget* m_radio = nullptr;
+  GroupBoxWidget* m_box = nullptr;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The window of a date-time picker: a time with spin arrows or a date with a drop-down calendar,
 // holding the fields it does not show.
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/widgets.h"
@@ -19,21 +21,48 @@ const QDateTime kPickerMin(QDate(1752, 9, 14), QTime(0, 0), Qt::UTC);
 const QDateTime kPickerMax(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
 
 // Tab and Shift+Tab leave the picker as they leave any control; Left and Right move between its
-// fields, and typing a field full moves on to the next field, inside the picker. A click selects
-// the field under it, so that what is typed next replaces that field.
+// fields, Up and Down step the field, and typing a field full moves on to the next field, inside
+// the picker. A click selects the field under it, so that what is typed next replaces that
+// field. F4, Alt+Down and Alt+Up open the drop-down calendar of a date picker; in it the arrows
+// move the day, Return picks it and Escape closes it.
 class PickerWidget : public QDateTimeEdit {
  public:
   explicit PickerWidget(QWidget* parent) : QDateTimeEdit(parent) {
     lineEdit()->installEventFilter(this);
   }
 
+  void OpenCalendar() {
+    QCalendarWidget* calendar = calendarWidget();
+    QWidget* popup = calendar->window();
+    calendar->setDateRange(minimumDate(), maximumDate());
+    calendar->setSelectedDate(date());
+    calendar->setAccessibleName(accessibleName());
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    popup->move(below);
+    popup->show();
+    // The grid takes the keys, even after the picker (and the popup with it) was disabled once.
+    popup->activateWindow();
+    if (QWidget* grid = calendar->focusProxy()) {
+      grid->setFocus(Qt::PopupFocusReason);
+    } else {
+      calendar->setFocus(Qt::PopupFocusReason);
+    }
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The press has placed the cursor, and with it the current field, by now.
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        !lineEdit()->hasSelectedText()) {
-      setSelectedSection(currentSection());
+    if (watched == lineEdit() && (event->type() == QEvent::MouseButtonPress ||
+                                  event->type() == QEvent::MouseButtonRelease)) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint at = mouse->position().toPoint();
+      if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress) {
+        m_pressedAt = at;
+      } else if (mouse->button() == Qt::LeftButton &&
+                 (at - m_pressedAt).manhattanLength() < QApplication::startDragDistance()) {
+        // A click, not a drag: the field under the point, whatever the focus-in selected.
+        lineEdit()->setCursorPosition(lineEdit()->cursorPositionAt(at));
+        setSelectedSection(currentSection());
+      }
     }
     return QDateTimeEdit::eventFilter(watched, event);
   }
@@ -62,6 +91,19 @@ class PickerWidget : public QDateTimeEdit {
     }
     const bool advanced = m_bAdvanced;
     m_bAdvanced = false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool opens = (key == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+                       ((key == Qt::Key_Down || key == Qt::Key_Up) && modifiers == Qt::AltModifier);
+    if (opens && calendarPopup()) {
+      OpenCalendar();
+      event->accept();
+      return;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && modifiers == Qt::NoModifier) {
+      stepBy(key == Qt::Key_Up ? 1 : -1);
+      event->accept();
+      return;
+    }
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
       const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
                                    sectionCount() - 1);
@@ -89,6 +131,7 @@ class PickerWidget : public QDateTimeEdit {
   }
 
   bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
+  QPoint m_pressedAt;        // where the left button went down in the text
 };
 
 class DateTimeWindow : public Window {
@@ -107,7 +150,10 @@ class DateTimeWindow : public Window {
     SetWidget(m_edit);
     SetUpControl(m_edit, t, rect, true);
     Track(QObject::connect(m_edit, &QDateTimeEdit::dateTimeChanged, m_edit,
-                           [this](const QDateTime& shown) { UserChanged(shown); }));
+                           [this](const QDateTime& shown) {
+                             NotifyValueChanged(m_edit);
+                             UserChanged(shown);
+                           }));
     if ((t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup()) {
       AlignPopupRight();
     }
@@ -198,7 +244,7 @@ class DateTimeWindow : public Window {
     popup->installEventFilter(hook);
   }
 
-  QDateTimeEdit* const m_edit;
+  PickerWidget* const m_edit;
   QDateTime m_value;
   bool m_showing = false;
 };

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/gdi_internal.h"
 #include "platform/ui/detail/posted_queue.h"
 #include "platform/ui/detail/qt_text.h"
@@ -44,6 +45,7 @@ DialogWindow::DialogWindow(CDialog& dialog, const DialogTemplate& t)
 
 std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogTemplate& t,
                                                   QWidget* parentWidget) {
+  InstallAccessibleFactory();  // before any widget, whose interface Qt may create at once
   std::unique_ptr<DialogWindow> window(new DialogWindow(dialog, t));
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
   flags |= (t.style & WS_CAPTION) == WS_CAPTION ? Qt::WindowTitleHint : Qt::WindowFlags{};
@@ -80,6 +82,7 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
   widget->onClose = [self] { self->Send(WM_CLOSE); };
   widget->onCancel = [self] { self->Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); };
   widget->onHelp = [self] { self->Send(WM_COMMAND, MAKEWPARAM(ID_HELP & 0xFFFF, 0)); };
+  widget->onTab = [self](bool next) { return !self->m_destroyed && self->MoveTabFocus(next); };
   widget->onPaint = [self](const std::function<void()>& paintDefault) {
     self->m_paintDefault = &paintDefault;
     self->Send(WM_PAINT);
@@ -89,6 +92,7 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
     widget->onClose = nullptr;
     widget->onCancel = nullptr;
     widget->onHelp = nullptr;
+    widget->onTab = nullptr;
     widget->onPaint = nullptr;
   });
 
@@ -107,7 +111,6 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
 bool DialogWindow::BuildControls(const DialogTemplate& t) {
   Window* previous = nullptr;
   std::shared_ptr<std::vector<RadioWidget*>> group;
-  QWidget* lastTabStop = nullptr;
   for (const ControlTemplate& control : t.controls) {
     std::unique_ptr<Window> window = CreateControlWindow(*this, control, previous);
     if (window == nullptr) {
@@ -124,16 +127,159 @@ bool DialogWindow::BuildControls(const DialogTemplate& t) {
       group->push_back(radio);
       radio->group = group;
     }
-    if ((control.style & WS_TABSTOP) != 0 && (window->widget()->focusPolicy() & Qt::TabFocus)) {
-      if (lastTabStop != nullptr) {
-        QWidget::setTabOrder(lastTabStop, window->widget());
+    Window* built = window.get();
+    auto* hook = new EventHook(built->widget(), [this, built](QObject*, QEvent* event) {
+      if (event->type() == QEvent::EnabledChange) {
+        KeepFocusUsable(*built);
       }
-      lastTabStop = window->widget();
-    }
+      return false;
+    });
+    built->widget()->installEventFilter(hook);
     previous = window.get();
     m_controls.push_back(std::move(window));
   }
+  PutControlsInTheirGroups();
+  // Qt's focus chain holds every control that takes the focus, in template order; the Tab key
+  // itself follows the tab stops (MoveTabFocus).
+  QWidget* lastFocusable = nullptr;
+  for (const auto& control : m_controls) {
+    if (control->widget()->focusPolicy() != Qt::NoFocus) {
+      if (lastFocusable != nullptr) {
+        QWidget::setTabOrder(lastFocusable, control->widget());
+      }
+      lastFocusable = control->widget();
+    }
+  }
   return true;
+}
+
+void DialogWindow::PutControlsInTheirGroups() {
+  std::vector<std::pair<GroupBoxWidget*, QRect>> boxes;
+  for (const auto& control : m_controls) {
+    if (control->IsGroupBox()) {
+      boxes.emplace_back(static_cast<GroupBoxWidget*>(control->widget()),
+                         control->widget()->geometry());
+    }
+  }
+  for (const auto& control : m_controls) {
+    QWidget* widget = control->widget();
+    if (control->IsGroupBox()) {
+      continue;
+    }
+    const QRect place = widget->geometry();
+    GroupBoxWidget* frame = nullptr;
+    QRect frameRect;
+    for (const auto& [box, rect] : boxes) {
+      const bool smaller = frame == nullptr || rect.width() * rect.height() <
+                                                   frameRect.width() * frameRect.height();
+      if (rect.contains(place) && smaller) {
+        frame = box;
+        frameRect = rect;
+      }
+    }
+    if (frame == nullptr) {
+      continue;
+    }
+    // In template order, so the stacking within the box stays the template's. The control keeps
+    // its own font: a group box's font is for its title.
+    const bool hidden = widget->isHidden();
+    QFont font = widget->font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    widget->setParent(frame);
+    widget->setFont(font);
+    widget->setGeometry(place.translated(-frameRect.topLeft()));
+    widget->setVisible(!hidden);
+  }
+}
+
+std::vector<std::unique_ptr<Window>>::const_iterator DialogWindow::ControlOf(
+    const QWidget* widget) const {
+  return std::find_if(m_controls.begin(), m_controls.end(), [widget](const auto& control) {
+    QWidget* own = control->widget();
+    return widget != nullptr && own != nullptr && (own == widget || own->isAncestorOf(widget)) &&
+           !(control->IsGroupBox() && own != widget);
+  });
+}
+
+std::pair<std::size_t, std::size_t> DialogWindow::GroupAround(std::size_t index) const {
+  std::size_t first = index;
+  while (first > 0 && (m_controls[first]->style() & WS_GROUP) == 0) {
+    --first;
+  }
+  std::size_t last = index + 1;
+  while (last < m_controls.size() && (m_controls[last]->style() & WS_GROUP) == 0) {
+    ++last;
+  }
+  return {first, last};
+}
+
+bool DialogWindow::MoveTabFocus(bool next) {
+  const auto count = m_controls.size();
+  if (count == 0) {
+    return false;
+  }
+  const auto current = ControlOf(dialogWidget()->focusWidget());
+  std::size_t index = 0;
+  std::pair<std::size_t, std::size_t> own{0, 0};
+  if (current != m_controls.end()) {
+    index = static_cast<std::size_t>(current - m_controls.begin());
+    own = GroupAround(index);
+  } else {
+    index = next ? count - 1 : 0;
+  }
+  const auto usable = [](const Window& control) {
+    const QWidget* widget = control.widget();
+    return widget->isEnabled() && widget->isVisibleTo(widget->window()) &&
+           widget->focusPolicy() != Qt::NoFocus;
+  };
+  for (std::size_t n = 1; n <= count; ++n) {
+    const std::size_t at = next ? (index + n) % count : (index + count - n) % count;
+    if (current != m_controls.end() && at >= own.first && at < own.second) {
+      continue;
+    }
+    const Window& candidate = *m_controls[at];
+    if ((candidate.style() & WS_TABSTOP) == 0 || !usable(candidate)) {
+      continue;
+    }
+    QWidget* target = candidate.widget();
+    if (candidate.IsRadioButton()) {
+      // The checked button of the group, when it can take the focus.
+      const auto [first, last] = GroupAround(at);
+      for (std::size_t i = first; i < last; ++i) {
+        Window& radio = *m_controls[i];
+        if (radio.IsRadioButton() && usable(radio) && radio.Send(BM_GETCHECK) == BST_CHECKED) {
+          target = radio.widget();
+          break;
+        }
+      }
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+void DialogWindow::KeepFocusUsable(const Window& changed) {
+  DialogWidget* widget = dialogWidget();
+  if (widget == nullptr || m_destroyed) {
+    return;
+  }
+  QWidget* focus = widget->focusWidget();
+  if (focus != nullptr && focus->isEnabled()) {
+    return;
+  }
+  // The focus was cleared, or stays on a disabled control: on to the next usable tab stop, or
+  // to the control just enabled when it is one.
+  if (focus == nullptr && changed.IsEnabled() && (changed.style() & WS_TABSTOP) != 0 &&
+      changed.widget()->focusPolicy() != Qt::NoFocus) {
+    changed.widget()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (focus != nullptr) {
+    MoveTabFocus(true);
+  } else {
+    FocusFirstTabStop();
+  }
 }
 
 DialogWindow::~DialogWindow() {
@@ -143,6 +289,7 @@ DialogWindow::~DialogWindow() {
       m_queue->Close();
     }
   }
+  m_destroyed = true;  // the widgets' hooks stop here
   m_controls.clear();
   m_context.reset();
   delete widget();

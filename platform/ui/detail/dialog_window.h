@@ -5,6 +5,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/detail/window.h"
@@ -44,6 +45,11 @@ class DialogWindow : public Window {
   int baseUnitY() const { return m_baseY; }
 
   void FocusFirstTabStop();
+  // Tab (`next`) or Shift+Tab from the focused control, as the dialog keys of the platform do:
+  // to the next enabled, shown tab stop in template order, past the focused control's group;
+  // a radio group is entered at its checked button. Returns whether the focus moved.
+  //   focus on "Repeat every" (checked, no tab stop), Tab: the next tab stop after its group
+  bool MoveTabFocus(bool next);
   // Shows the dialog modally and returns when it has ended (EndDialog).
   void RunModal();
   void End(int result);
@@ -58,6 +64,14 @@ class DialogWindow : public Window {
  private:
   explicit DialogWindow(CDialog& dialog, const DialogTemplate& dialogTemplate);
   bool BuildControls(const DialogTemplate& dialogTemplate);
+  // Makes each control a child of the smallest group box that frames it.
+  void PutControlsInTheirGroups();
+  // The control whose widget is `widget` or holds it, or m_controls.end().
+  std::vector<std::unique_ptr<Window>>::const_iterator ControlOf(const QWidget* widget) const;
+  // The first and one-past-last control of the group of `it` (from one WS_GROUP to the next).
+  std::pair<std::size_t, std::size_t> GroupAround(std::size_t index) const;
+  // After a control was enabled or disabled: the focus never rests on a disabled control.
+  void KeepFocusUsable(const Window& changed);
 
   CDialog& m_cdialog;
   std::unique_ptr<QObject> m_context;  // receives the posted-message deliveries

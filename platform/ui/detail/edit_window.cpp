@@ -1,6 +1,7 @@
 // The window of a WC_EDIT control over its line edit.
 #include "platform/ui/detail/edit_window.h"
 
+#include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/qt_text.h"
@@ -23,16 +24,26 @@ EditWindow::EditWindow(DialogWindow& dialog, const ControlTemplate& t, const QRe
   m_edit->onFocusIn = [this] { NotifyCommand(EN_SETFOCUS); };
   m_edit->onFocusOut = [this] { NotifyCommand(EN_KILLFOCUS); };
   Track(QObject::connect(m_edit, &QLineEdit::textChanged, m_edit,
-                         [this] { NotifyCommand(EN_CHANGE); }));
+                         [this] {
+                           NotifyValueChanged(m_edit);
+                           NotifyCommand(EN_CHANGE);
+                         }));
   SetUnhook([edit = m_edit] {
     edit->onFocusIn = nullptr;
     edit->onFocusOut = nullptr;
     edit->onArrowKey = nullptr;
+    edit->spinRange = nullptr;
+    edit->spinStep = nullptr;
   });
 }
 
 void EditWindow::SetArrowKeys(std::function<bool(int)> step) {
   m_edit->onArrowKey = std::move(step);
+}
+
+void EditWindow::SetSpin(std::function<bool(int&, int&)> range, std::function<void(int)> step) {
+  m_edit->spinRange = std::move(range);
+  m_edit->spinStep = std::move(step);
 }
 
 QString EditWindow::Text() const {

@@ -18,6 +18,9 @@ class EditWindow : public Window {
   // Hands the Up and Down keys to `step` (an up-down control with UDS_ARROWKEYS); it returns
   // whether it used the key.
   void SetArrowKeys(std::function<bool(int)> step);
+  // Makes the edit a spin button to a screen reader: `range` gives the up-down's bounds, `step`
+  // steps as its arrows do.
+  void SetSpin(std::function<bool(int& lower, int& upper)> range, std::function<void(int)> step);
 
   QString Text() const override;
   void SetText(const QString& text) override;

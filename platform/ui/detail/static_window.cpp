@@ -1,37 +1,19 @@
 // The window of a WC_STATIC control: a text, framed when it has a sunken edge or border.
 #include <QFrame>
-#include <QLabel>
-#include <QPainter>
-#include <QStyle>
 
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/qt_text.h"
+#include "platform/ui/detail/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
 
-// A static text drawn from the top of its contents, wrapped at words, whatever its height.
-class StaticLabel : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    drawFrame(&painter);
-    style()->drawItemText(&painter, contentsRect(),
-                          static_cast<int>(alignment()) | Qt::TextWordWrap, palette(), isEnabled(),
-                          text(), foregroundRole());
-  }
-};
-
 class StaticWindow : public Window {
  public:
   StaticWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
-      : Window(&dialog, t.id, t.style, t.exStyle), m_label(new StaticLabel(dialog.widget())) {
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setWordWrap(true);
+      : Window(&dialog, t.id, t.style, t.exStyle), m_label(new StaticTextWidget(dialog.widget())) {
+    m_label->announcesChanges = t.statusLine;
     const DWORD kind = t.style & SS_TYPEMASK;
     m_label->setAlignment((kind == SS_CENTER  ? Qt::AlignHCenter
                            : kind == SS_RIGHT ? Qt::AlignRight
@@ -56,7 +38,7 @@ class StaticWindow : public Window {
   }
 
  private:
-  QLabel* const m_label;
+  StaticTextWidget* const m_label;
   QString m_text;
 };
 

@@ -15,7 +15,6 @@ class UpDownWindow : public Window {
  public:
   UpDownWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect, Window* previous)
       : Window(&dialog, t.id, t.style, t.exStyle), m_arrows(new UpDownWidget(dialog.widget())) {
-    InstallAccessibleFactory();
     SetWidget(m_arrows);
     QRect place = rect;
     if ((t.style & UDS_AUTOBUDDY) != 0 && previous != nullptr) {
@@ -40,6 +39,26 @@ class UpDownWindow : public Window {
       m_arrows->setAccessibleName(m_buddy->AccessibleName() + QStringLiteral(" up-down"));
     }
     m_arrows->onStep = [this](int step) { Step(step); };
+    m_arrows->onValue = [this](int& pos, int& lower, int& upper) {
+      bool error = false;
+      pos = GetPos(error);
+      lower = m_lower;
+      upper = m_upper;
+      return true;
+    };
+    if (auto* edit = dynamic_cast<EditWindow*>(m_buddy)) {
+      edit->SetSpin(
+          [this](int& lower, int& upper) {
+            lower = Low();
+            upper = High();
+            return true;
+          },
+          [this](int step) {
+            if (m_arrows->isEnabled()) {
+              Step(step);
+            }
+          });
+    }
     if ((t.style & UDS_ARROWKEYS) != 0) {
       if (auto* edit = dynamic_cast<EditWindow*>(m_buddy)) {
         edit->SetArrowKeys([this](int step) {
@@ -51,7 +70,10 @@ class UpDownWindow : public Window {
         });
       }
     }
-    SetUnhook([arrows = m_arrows] { arrows->onStep = nullptr; });
+    SetUnhook([arrows = m_arrows] {
+      arrows->onStep = nullptr;
+      arrows->onValue = nullptr;
+    });
   }
 
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -121,6 +143,9 @@ class UpDownWindow : public Window {
     const int old = m_pos;
     m_pos = std::clamp(pos, Low(), High());
     WriteBuddy();
+    if (m_pos != old) {
+      NotifyValueChanged(m_arrows);
+    }
     return old;
   }
 
@@ -150,6 +175,7 @@ class UpDownWindow : public Window {
     }
     m_pos = static_cast<int>(next);
     WriteBuddy();
+    NotifyValueChanged(m_arrows);
     dialog()->Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(m_pos)),
                    reinterpret_cast<LPARAM>(handle()));
   }

@@ -1,9 +1,12 @@
 #include "platform/ui/detail/widgets.h"
 
+#include <qdrawutil.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -15,6 +18,13 @@ void DialogWidget::reject() {
   if (onCancel) {
     onCancel();
   }
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+  if (onTab && onTab(next)) {
+    return true;
+  }
+  return QDialog::focusNextPrevChild(next);
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {
@@ -133,6 +143,69 @@ void RadioWidget::paintEvent(QPaintEvent* event) {
         style()->itemTextRect(option.fontMetrics, contents, flags, isEnabled(), option.text);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
+}
+
+void GroupBoxWidget::setShownEnabled(bool enabled) {
+  if (m_bEnabled == enabled) {
+    return;
+  }
+  m_bEnabled = enabled;
+  update();
+  QAccessible::State changed;
+  changed.disabled = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  // An etched line, drawn here: the styles' group frames leave room above for the title.
+  qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+  if (title().isEmpty()) {
+    return;
+  }
+  const int indent = metrics.averageCharWidth();
+  const int width = std::min(metrics.horizontalAdvance(title()) + 4, this->width() - indent);
+  QRect titleRect(indent, 0, width, metrics.height());
+  if ((alignment() & Qt::AlignRight) != 0) {
+    titleRect.moveRight(this->width() - 1 - indent);
+  } else if ((alignment() & Qt::AlignHCenter) != 0) {
+    titleRect.moveLeft((this->width() - width) / 2);
+  }
+  painter.fillRect(titleRect, palette().brush(backgroundRole()));
+  style()->drawItemText(&painter, titleRect.adjusted(2, 0, -2, 0),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                        m_bEnabled, title(), QPalette::WindowText);
+}
+
+void StaticTextWidget::setText(const QString& text) {
+  if (m_text == text) {
+    return;
+  }
+  m_text = text;
+  update();
+  if (announcesChanges) {
+    // Said once, as a status line is: the new text is the name, and the line shows itself anew.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    if (isVisible()) {
+      QAccessibleEvent shown(this, QAccessible::ObjectShow);
+      QAccessible::updateAccessibility(&shown);
+    }
+  }
+}
+
+void StaticTextWidget::setAlignment(Qt::Alignment alignment) {
+  m_alignment = alignment;
+  update();
+}
+
+void StaticTextWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  style()->drawItemText(&painter, contentsRect(), static_cast<int>(m_alignment) | Qt::TextWordWrap,
+                        palette(), isEnabled(), m_text, foregroundRole());
 }
 
 EditWidget::EditWidget(QWidget* parent, bool digitsOnly)

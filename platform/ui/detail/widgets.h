@@ -4,7 +4,10 @@
 // empty does nothing, so a widget outliving its window (deferred deletion) stays silent.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -25,10 +28,14 @@ class DialogWidget : public QDialog {
   std::function<void()> onCancel;                             // Escape: IDCANCEL
   std::function<void()> onHelp;                               // F1: ID_HELP
   std::function<void(const std::function<void()>&)> onPaint;  // WM_PAINT around the default
+  // Tab and Shift+Tab, and the focus leaving a control that is disabled or hidden: returns
+  // whether it moved the focus (else Qt's own focus chain does).
+  std::function<bool(bool next)> onTab;
 
   void reject() override;
 
  protected:
+  bool focusNextPrevChild(bool next) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -55,6 +62,56 @@ class RadioWidget : public QRadioButton {
   const bool m_rightAligned;
 };
 
+// A check box that takes a click anywhere in its box, not only on the mark and the caption.
+class CheckBoxWidget : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// A group box drawn with an etched frame whose top line runs through the middle of the title,
+// which starts one average character in. The controls it frames are its children, so that a
+// screen reader meets them inside their group; disabling the box greys its title and leaves
+// them as they are, since each control is enabled on its own.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+  bool shownEnabled() const { return m_bEnabled; }
+  void setShownEnabled(bool enabled);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool m_bEnabled = true;
+};
+
+// A static text: drawn from the top of its contents, wrapped at words, inside an optional frame.
+// Not a QLabel, so that a change of its text tells a screen reader nothing unless the window
+// says so (a status line announces, a clock does not).
+class StaticTextWidget : public QFrame {
+ public:
+  explicit StaticTextWidget(QWidget* parent) : QFrame(parent) {}
+
+  QString text() const { return m_text; }
+  void setText(const QString& text);
+  Qt::Alignment alignment() const { return m_alignment; }
+  void setAlignment(Qt::Alignment alignment);
+
+  // A status line: each change of its text is announced.
+  bool announcesChanges = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString m_text;
+  Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
 // An edit: digits only when asked (ES_NUMBER), focus changes as notifications, and the Up and
 // Down keys handed to an up-down control that takes them (UDS_ARROWKEYS).
 class EditWidget : public QLineEdit {
@@ -64,6 +121,11 @@ class EditWidget : public QLineEdit {
   std::function<void()> onFocusIn;
   std::function<void()> onFocusOut;
   std::function<bool(int step)> onArrowKey;  // returns true when the key was used
+  // Set by an up-down control that has this edit as its buddy: the edit is then a spin button
+  // to a screen reader, with the up-down's range. Returns false when there is none.
+  std::function<bool(int& lower, int& upper)> spinRange;
+  // Steps the value as the up-down's arrows do (+1 towards the upper bound); null without one.
+  std::function<void(int step)> spinStep;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +142,8 @@ class UpDownWidget : public QWidget {
   explicit UpDownWidget(QWidget* parent);
 
   std::function<void(int step)> onStep;  // +1 for the upper arrow, -1 for the lower
+  // The position and the range, for a screen reader; false when unknown.
+  std::function<bool(int& pos, int& lower, int& upper)> onValue;
 
   QSize sizeHint() const override { return {16, 22}; }
 

@@ -82,10 +82,20 @@ void Window::SetWidget(QWidget* widget) {
   m_widget = widget;
 }
 
+void Window::SetEnabled(bool enabled) {
+  if (m_widget != nullptr) {
+    m_widget->setEnabled(enabled);
+  }
+}
+
+bool Window::IsEnabled() const {
+  return m_widget != nullptr && m_widget->isEnabled();
+}
+
 DWORD Window::style() const {
   DWORD style = m_style & ~(WS_DISABLED | WS_VISIBLE);
   if (m_widget != nullptr) {
-    style |= m_widget->isEnabled() ? 0 : WS_DISABLED;
+    style |= IsEnabled() ? 0 : WS_DISABLED;
     style |= m_widget->isHidden() ? 0 : WS_VISIBLE;
   }
   return style;
@@ -94,9 +104,7 @@ DWORD Window::style() const {
 void Window::SetStyle(DWORD style) {
   const DWORD old = m_style;
   m_style = style;
-  if (m_widget != nullptr) {
-    m_widget->setEnabled((style & WS_DISABLED) == 0);
-  }
+  SetEnabled((style & WS_DISABLED) == 0);
   StyleChanged(old);
 }
 
@@ -236,8 +244,13 @@ LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const QFont* qfont = FontFromHandle(font);
       m_fontHandle = qfont != nullptr ? font : nullptr;
       if (m_widget != nullptr) {
-        // No font (or a released one): back to the dialog's font.
-        m_widget->setFont(qfont != nullptr ? *qfont : QFont());
+        // No font (or a released one): back to the dialog's font, never a group box's.
+        QFont font = qfont != nullptr ? *qfont : QFont();
+        if (qfont == nullptr && m_dialog != nullptr && m_dialog->widget() != nullptr) {
+          font = m_dialog->widget()->font();
+          font.setResolveMask(QFont::AllPropertiesResolved);
+        }
+        m_widget->setFont(font);
         if (lParam != 0) {
           m_widget->update();
         }

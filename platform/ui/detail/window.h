@@ -46,6 +46,10 @@ class Window {
   DialogWindow* dialog() const { return m_dialog; }
   virtual bool IsDialog() const { return false; }
   virtual bool IsRadioButton() const { return false; }
+  virtual bool IsGroupBox() const { return false; }
+  // EnableWindow and IsWindowEnabled: the widget's enabled state, for most kinds.
+  virtual void SetEnabled(bool enabled);
+  virtual bool IsEnabled() const;
 
   // The CWnd whose table gets this window's messages: the attached member, else the library's own.
   CWnd* owner() const;
