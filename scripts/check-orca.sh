@@ -39,8 +39,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- /usr/bin/python3 - \
 import datetime
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.environ["WAKEMINDER_LIB"])
 import atspi  # noqa: E402
@@ -134,7 +136,11 @@ class Journey:
                 say(f"the focus did not leave {before[:2] if before else 'nothing'} on {key}")
                 return None
             before = moved
-            self.reader.wait_until_said(self.since, bool, 10)
+            # Orca may still be speaking of the control before: wait for it to name this one.
+            name = moved[1]
+            self.reader.wait_until_said(
+                self.since, lambda lines: any(name in line for line in lines) if name else lines,
+                15)
             self.visits.append([moved, self.since, None])
             if len(self.visits) > 1:
                 self.visits[-2][2] = self.since
@@ -194,17 +200,21 @@ try:
         journey.heard("Down: \"Repeat every\" as a radio button", r"Repeat every", r"radio button")
         journey.keys("Down", "Down")
         journey.heard("Down Down: \"Repeat by Weekday\"", r"Repeat by Weekday", r"radio button")
-        journey.keys("Tab")
-        journey.heard("Tab into the weekdays speaks \"Day of the Week\"", r"Day of the Week")
+        # The end conditions' number and date come next in tab order, then the weekdays.
+        reached = journey.focus_to("Tab", ["Sun"])
+        journey.check("Tab reaches the weekdays (\"Sun\")", reached is not None)
+        journey.heard("entering the weekdays speaks \"Day of the Week\"", r"Day of the Week")
         journey.heard("\"Sun\" as a check box", r"\bSun\b", r"check box")
-        journey.keys("shift+Tab")
-        journey.heard("Shift+Tab back to the radios speaks \"Repeat Settings\" again",
+        reached = journey.focus_to("shift+Tab", ["Repeat by Weekday"])
+        journey.check("Shift+Tab goes back to the checked radio", reached is not None)
+        journey.heard("going back into the radios speaks \"Repeat Settings\" again",
                       r"Repeat Settings")
         journey.keys("Up", "Up")
         journey.heard("Up Up: \"Repeat every\" again", r"Repeat every", r"radio button")
 
-        journey.keys("Tab")
-        journey.heard("Tab into the interval speaks \"Interval\"", r"Interval")
+        reached = journey.focus_to("Tab", ["Days"])
+        journey.check("Tab reaches the interval (\"Days\")", reached is not None)
+        journey.heard("entering the interval speaks \"Interval\"", r"Interval")
         journey.heard("\"Days\" as a spin button with its value 0", r"Days", r"spin button",
                       r"\b0\b")
         journey.keys("Up")
@@ -287,6 +297,9 @@ if os.environ.get("WAKEMINDER_TRANSCRIPT"):
         f.write("".join(line + "\n" for line in lines))
 if failures:
     say(f"{len(failures)} check(s) failed; all that Orca said:\n{transcript(lines)}")
+    if reader is not None and os.path.exists(reader.log):
+        kept = shutil.copy(reader.log, tempfile.mkstemp(prefix="check-orca-debug.", suffix=".log")[1])
+        say(f"Orca's whole debug log: {kept}")
     sys.exit(1)
 say("Orca spoke the whole keyboard journey as expected")
 EOF
