@@ -203,7 +203,8 @@ class ControlTableTest : public DemoDialogTest {
       CheckValue(c, i, access, where);
 
       // The control is a member of its group box: the box is its parent on the accessibility
-      // tree (the calendar's grid sits inside the calendar), and labels it.
+      // tree (the calendar's grid sits inside the calendar), and labels it, except a radio
+      // button, whose group a screen reader would then repeat at each arrow.
       QAccessibleInterface* own = QAccessible::queryAccessibleInterface(widget);
       if (c.group != 0) {
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Control(c.group));
@@ -213,7 +214,7 @@ class ControlTableTest : public DemoDialogTest {
         for (const auto& [other, relation] : own->relations(QAccessible::Label)) {
           labelled = labelled || other->object() == box->object();
         }
-        EXPECT_TRUE(labelled) << where << ": labelled by its group";
+        EXPECT_EQ(labelled, c.role != QAccessible::RadioButton) << where << ": labelled by its group";
       } else {
         EXPECT_EQ(own->parent()->object(), platform::ui::test::WidgetOf(m_dlg)) << where;
       }

@@ -44,6 +44,19 @@ class RadioAccessible : public QAccessibleWidget {
     return state;
   }
 
+  // A member of its group box by being its child; not labelled by it, since a screen reader
+  // would then say the group's caption again at every arrow within the group.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
+        QAccessibleWidget::relations(match);
+    QAccessibleInterface* group = parent();
+    related.removeIf([group](const auto& relation) {
+      return relation.second == QAccessible::Label && relation.first == group;
+    });
+    return related;
+  }
+
   QStringList actionNames() const override {
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
   }
@@ -162,7 +175,8 @@ int StepOf(const QString& action) {
 }
 
 // An edit. With an up-down as its buddy it is a spin button: its value is its number, within the
-// up-down's range, and the up-down's steps are its increment and decrement. Qt asks for the
+// up-down's range, and the up-down's steps are its increment and decrement; it is read by that
+// value, as a stock spin box is, whose text sits in an inner edit. Qt asks for the
 // interface while the edit is still being built, so the kind is decided at each call.
 class EditAccessible : public QAccessibleWidget, public LineEditText {
  public:
@@ -172,7 +186,9 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
   void* interface_cast(QAccessible::InterfaceType type) override {
     switch (type) {
       case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
+        // A spin button is read by its value: with a text of its own, every selection the edit
+        // makes (Tab selects the number) would be spoken as well.
+        return Spin() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
       case QAccessible::ValueInterface:
         return Spin() ? static_cast<QAccessibleValueInterface*>(&m_value) : nullptr;
       default:

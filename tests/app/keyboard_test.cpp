@@ -1,0 +1,175 @@
+// The dialog driven by the keyboard alone, as a person without a mouse drives it: every key goes
+// to the widget that has the focus, and where the focus is comes from what a screen reader would
+// be told (the accessible name of the focused control).
+#include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "tests/support/local_clock_guard.h"
+
+namespace app_test {
+namespace {
+
+class KeyboardTest : public DemoDialogTest {
+ protected:
+  // What a screen reader names the focused control.
+  static std::string FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+      return "(no focus)";
+    }
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(focus);
+    return access != nullptr ? access->text(QAccessible::Name).toStdString() : "(no interface)";
+  }
+
+  // Presses `key` `times` times, each to the focused widget, and lists the names focused after
+  // each press.
+  static std::vector<std::string> Walk(Qt::Key key, int times,
+                                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    std::vector<std::string> names;
+    for (int i = 0; i < times; ++i) {
+      Key(key, modifiers);
+      names.push_back(FocusName());
+    }
+    return names;
+  }
+
+  // Moves the focus with Tab until the control named `name` has it (at most once round).
+  static bool TabTo(const std::string& name) {
+    for (int i = 0; i < 50 && FocusName() != name; ++i) {
+      Key(Qt::Key_Tab);
+    }
+    return FocusName() == name;
+  }
+
+  bool FocusOnDisabled() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && !focus->isEnabled();
+  }
+};
+
+// One round of Tab (and back with Shift+Tab) under a rule: every enabled tab stop in template
+// order, a radio group entered at its checked button.
+struct TabCase {
+  const char* name;
+  int rule;  // clicked first (IDC_REPEAT_OFF: none)
+  std::vector<std::string> round;  // the names focused by Tab from "Set Alarm"
+};
+
+const TabCase kTabCases[] = {
+    {"Repeat_off",
+     IDC_REPEAT_OFF,
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat Off", "Set Today", "Set Alarm"}},
+    {"Interval",
+     IDC_REPEAT_INTERVAL,
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat every DD:HH:MM:SS:MS", "Count", "Until Date",
+      "Days", "Hours", "Minutes", "Seconds", "Milliseconds", "Repeat Forever", "Set Today",
+      "Set Alarm"}},
+    {"Day_of_month",
+     IDC_REPEAT_DAY_OF_MONTH,
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Day of Month", "Count", "Until Date",
+      "Day of Month", "Repeat Forever", "Set Today", "Set Alarm"}},
+    {"Weekday",
+     IDC_REPEAT_WEEKDAY,
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Weekday", "Count", "Until Date", "Sun",
+      "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Repeat Forever", "Set Today", "Set Alarm"}},
+};
+
+class TabRoundTest : public KeyboardTest, public ::testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabRoundTest, TabVisitsEveryEnabledTabStopInTemplateOrderAndShiftTabGoesBack) {
+  const TabCase& c = GetParam();
+  ClickAt(c.rule);
+  Control(IDC_SET_ALARM)->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(FocusName(), "Set Alarm");
+  const auto round = c.round;
+  EXPECT_EQ(Walk(Qt::Key_Tab, static_cast<int>(round.size())), round);
+  std::vector<std::string> back(round.rbegin() + 1, round.rend());
+  back.push_back("Set Alarm");
+  EXPECT_EQ(Walk(Qt::Key_Backtab, static_cast<int>(back.size())), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, TabRoundTest, ::testing::ValuesIn(kTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, ArrowsCheckWithinARadioGroupAndTabLeavesIt) {
+  ASSERT_TRUE(TabTo("Repeat Off"));
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(FocusName(), "Repeat by Weekday");
+  Key(Qt::Key_Down);  // wraps round the group
+  EXPECT_EQ(FocusName(), "Repeat Off");
+  Key(Qt::Key_Up);
+  EXPECT_EQ(FocusName(), "Repeat by Weekday");
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_WEEKDAY);
+  // From the radio arrived at by arrow, Tab goes on to the next tab stop, not round to the start.
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(FocusName(), "Count");
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(FocusName(), "Repeat by Weekday");
+  Key(Qt::Key_Backtab);
+  EXPECT_EQ(FocusName(), "Alarm Date");
+}
+
+// From start-up, by keyboard alone: "Repeat every" with 0:0:0:2:0, "Repeat N Times" with a count
+// of 2, "Set Alarm"; the first alarm and two repeats, two seconds apart, each leave a line.
+TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
+  ASSERT_EQ(FocusName(), "Set Alarm");
+  ASSERT_TRUE(TabTo("Repeat Off"));
+  Key(Qt::Key_Down);
+  ASSERT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
+  for (const auto& [field, value] : std::vector<std::pair<std::string, QString>>{
+           {"Days", "0"}, {"Hours", "0"}, {"Minutes", "0"}, {"Seconds", "2"},
+           {"Milliseconds", "0"}}) {
+    ASSERT_TRUE(TabTo(field));
+    // Tab selects the edit's text, so the digits replace it.
+    Keys(value);
+  }
+  ASSERT_TRUE(TabTo("Repeat Forever"));
+  Key(Qt::Key_Down);
+  ASSERT_EQ(FocusName(), "Repeat N Times");
+  ASSERT_TRUE(TabTo("Count"));
+  Keys(QStringLiteral("2"));
+  Key(Qt::Key_Return);  // presses the default button, "Set Alarm"
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_EQ(m_dlg.m_Repeat.nSeconds, 2);
+  EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 2);
+  // The arming disabled the focused button: the focus is on the next enabled control.
+  EXPECT_EQ(FocusName(), "ABORT");
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 20s));
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  EXPECT_EQ(LogLines().size(), 3u);
+  EXPECT_EQ(FocusName(), "ABORT");
+  EXPECT_FALSE(FocusOnDisabled());
+  // The controls are enabled again and reachable.
+  EXPECT_TRUE(TabTo("Repeat every DD:HH:MM:SS:MS"));
+}
+
+TEST_F(KeyboardTest, AbortByKeyboardLeavesTheFocusOnAnEnabledControl) {
+  ASSERT_TRUE(TabTo("Repeat Off"));
+  Key(Qt::Key_Down);
+  ASSERT_TRUE(TabTo("Hours"));
+  Keys(QStringLiteral("1"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  ASSERT_EQ(FocusName(), "ABORT");
+  // Only "ABORT" takes the focus while the alarm is armed.
+  EXPECT_EQ(Walk(Qt::Key_Tab, 2), (std::vector<std::string>{"ABORT", "ABORT"}));
+  Key(Qt::Key_Space);
+  ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
+  EXPECT_FALSE(FocusOnDisabled());
+  EXPECT_EQ(FocusName(), "ABORT");
+  EXPECT_EQ(Walk(Qt::Key_Tab, 2),
+            (std::vector<std::string>{"Alarm Date", "Repeat every DD:HH:MM:SS:MS"}));
+}
+
+}  // namespace
+}  // namespace app_test
