@@ -3,11 +3,11 @@
 # program on a virtual X server (Xvfb) with the accessibility bus, and walks one keyboard-only
 # journey with synthesised key presses (xdotool): Tab to the repeat radios, "Repeat every" by
 # arrows, an interval typed and stepped, the end condition "Repeat N Times" with a count of 2,
-# "Set Alarm", and the series running out. On the way it checks what Orca says (read from its
-# debug log): each control's name and role, the number fields as spin buttons with their values
-# as they change, a group's caption once as the focus enters it, the calendar's name with its date,
-# and the status changes, but never the ticking clock. Each expected line is waited for (bounded);
-# a failure names what was not heard and prints all that was.
+# "Set Today" and "Set Alarm", and the series running out. On the way it checks what Orca says
+# (read from its debug log): each control's name and role, the number fields as spin buttons with
+# their values as they change, a group's caption once as the focus enters it, the calendar's name
+# with its date, and the status changes, but never the ticking clock. Each expected line is waited
+# for (bounded); a failure names what was not heard, prints all that was and keeps Orca's log.
 #   scripts/check-orca.sh [build-dir] [transcript]
 #     build-dir   default build/release (the program is built there)
 #     transcript  also save what Orca said, one line each, to this file
@@ -228,11 +228,12 @@ try:
         journey.heard("\"Minutes\" as a spin button", r"Minutes", r"spin button")
         journey.keys("Tab")
         journey.heard("\"Seconds\" as a spin button", r"Seconds", r"spin button")
-        journey.keys("ctrl+a", "2")
+        # Five seconds apart: long enough for "Armed" to show on the display's ticks.
+        journey.keys("ctrl+a", "5")
         journey.keys("Up")
-        journey.heard("Up after typing 2 in \"Seconds\" speaks 3", r"\b3\b")
+        journey.heard("Up after typing 5 in \"Seconds\" speaks 6", r"\b6\b")
         journey.keys("Down")
-        journey.heard("Down in \"Seconds\" speaks 2", r"\b2\b")
+        journey.heard("Down in \"Seconds\" speaks 5", r"\b5\b")
 
         end_radios = ["Repeat Forever", "Repeat N Times", "Repeat Until Date"]
         reached = journey.focus_to("Tab", end_radios)
@@ -259,7 +260,12 @@ try:
             journey.keys("Down")
             journey.heard("Down in \"Count\" speaks 2", r"\b2\b")
 
-    reached = journey.focus_to("Tab", ["Set Alarm"])
+    # "Set Today" puts the alarm at this second, "Set Alarm" next to it arms it.
+    reached = journey.focus_to("Tab", ["Set Today"])
+    journey.check("Tab reaches \"Set Today\"", reached is not None, reader.lines(journey.since))
+    if reached:
+        journey.keys("space")
+        reached = journey.focus_to("Tab", ["Set Alarm"])
     journey.check("Tab reaches \"Set Alarm\"", reached is not None, reader.lines(journey.since))
     if reached:
         journey.keys("Return")
