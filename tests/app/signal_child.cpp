@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
   CDemoApp app;
   platform::ui::test::ModalDialogHook hook([](CDialog& dialog) {
     auto& dlg = static_cast<CDemoDlg&>(dialog);
-    // Due a second from now (the picker keeps whole seconds), then five more.
+    // Due one to two seconds from now (the picker keeps whole seconds), then five more.
     SYSTEMTIME due{};
     GetLocalTime(&due);
     FILETIME at{};
