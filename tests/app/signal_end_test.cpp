@@ -10,6 +10,8 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,10 +42,11 @@ std::string ReadLine(int fd, std::chrono::milliseconds bound) {
   }
 }
 
-// The child, started with the three signals at their default action, whatever this process has.
+// The child, started with the three signals at their default action, whatever this process has,
+// except `ignored`, which it starts with ignored (as nohup starts a program).
 class Child {
  public:
-  Child() {
+  explicit Child(int ignored = 0) {
     int in[2];
     int out[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -57,12 +60,24 @@ class Child {
     sigset_t defaults;
     sigemptyset(&defaults);
     for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
-      sigaddset(&defaults, signo);
+      if (signo != ignored) {
+        sigaddset(&defaults, signo);
+      }
     }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // An ignored signal stays ignored across exec.
+    struct sigaction ignore {};
+    struct sigaction kept {};
+    ignore.sa_handler = SIG_IGN;
+    if (ignored != 0) {
+      ::sigaction(ignored, &ignore, &kept);
+    }
     std::array<char*, 2> argv{const_cast<char*>(WAKEMINDER_SIGNAL_CHILD), nullptr};
     EXPECT_EQ(::posix_spawn(&m_pid, argv[0], &files, &attributes, argv.data(), environ), 0);
+    if (ignored != 0) {
+      ::sigaction(ignored, &kept, nullptr);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     ::close(in[0]);
@@ -108,6 +123,10 @@ struct SignalCase {
   const char* name;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SignalEndTest : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalEndTest, EndsAsTheCloseBoxDoesWithEveryQueuedAlarmLogged) {
@@ -128,6 +147,35 @@ TEST_P(SignalEndTest, EndsAsTheCloseBoxDoesWithEveryQueuedAlarmLogged) {
   for (const std::string& line : lines) {
     EXPECT_NE(line.find("*** Alarm ***"), std::string::npos) << line;
   }
+}
+
+// The signal masks of the child's /proc status line `field` ("SigIgn", "SigCgt").
+unsigned long long SignalMask(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) {
+      return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+    }
+  }
+  return 0;
+}
+
+bool Has(unsigned long long mask, int signo) {
+  return (mask >> (signo - 1) & 1U) != 0;
+}
+
+TEST(SignalIgnoredTest, ASignalTheProgramStartsWithIgnoredStaysIgnored) {
+  app_test::ScratchDirectory scratch;
+  Child child(SIGHUP);  // nohup
+  ASSERT_GT(child.pid(), 0);
+  ASSERT_EQ(child.ReadLine(), "ready");
+  EXPECT_TRUE(Has(SignalMask(child.pid(), "SigIgn"), SIGHUP));
+  EXPECT_TRUE(Has(SignalMask(child.pid(), "SigCgt"), SIGTERM));
+  EXPECT_TRUE(Has(SignalMask(child.pid(), "SigCgt"), SIGINT));
+  ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+  child.WriteLine();
+  ASSERT_TRUE(child.Ended(30s));
+  EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest,

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/kernel/window_message.h"
 #include "platform/ui/detail/ui_start.h"
@@ -19,6 +21,11 @@ namespace platform::ui::detail {
 namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t kSignalCount = std::size(kSignals);
+
+// What each signal did before, put back when the application ends; unset for one left ignored.
+struct sigaction g_previous[kSignalCount];
+bool g_installed[kSignalCount] = {};
 
 // The handler writes the signal's number here; the UI thread reads it from the other end. A
 // handler may do little more than write(2), so the work happens on the UI thread.
@@ -56,10 +63,23 @@ void EndAsTheCloseBoxDoes(int signo) {
   std::raise(signo);
 }
 
+// Once the Qt application is gone nothing reads the pipe: the signals act as before again.
+void Uninstall() {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (g_installed[i]) {
+      ::sigaction(kSignals[i], &g_previous[i], nullptr);
+      g_installed[i] = false;
+    }
+  }
+  ::close(g_pipe[0]);
+  ::close(g_pipe[1]);
+  g_pipe[0] = g_pipe[1] = -1;
+}
+
 }  // namespace
 
 void EndOnSignals() {
-  if (g_pipe[0] != -1 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (qApp == nullptr || g_pipe[0] != -1 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     return;
   }
   auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, qApp);
@@ -69,16 +89,17 @@ void EndOnSignals() {
       EndAsTheCloseBoxDoes(number);
     }
   });
-  for (const int signo : kSignals) {
-    struct sigaction action {};
-    if (::sigaction(signo, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
+  QObject::connect(notifier, &QObject::destroyed, &Uninstall);
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (::sigaction(kSignals[i], nullptr, &g_previous[i]) != 0 ||
+        g_previous[i].sa_handler == SIG_IGN) {
       continue;
     }
-    action = {};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(signo, &action, nullptr);
+    g_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
   }
 }
 
