@@ -283,9 +283,9 @@ try:
     ticks = [line for line in reader.lines() if re.fullmatch(r"\d\d:\d\d:\d\d\.?", line)]
     journey.check("the ticking clock is never spoken", not ticks, ticks)
     failures = journey.failures
-except (TimeoutError, RuntimeError) as error:
+except Exception as error:  # reported with the transcript, after everything started is stopped
     failures = [str(error)]
-    say(f"FAILED: {error}")
+    say(f"FAILED: {type(error).__name__}: {error}")
 finally:
     if program is not None:
         program.terminate()
