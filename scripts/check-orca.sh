@@ -98,7 +98,6 @@ class Journey:
         self.reader, self.app = reader, app
         self.failures = []
         self.since = since  # the first utterance of the current step
-        self.visits = []  # (focus, first utterance, end) for each press of focus_to
 
     def check(self, what, ok, lines=()):
         if ok:
@@ -124,9 +123,11 @@ class Journey:
         self.check(what, ok, lines)
 
     def focus_to(self, key, names, tries=16):
-        """Presses `key` until the focus is on a control called one of `names`. Each press waits
-        (bounded) for the focus to move and for Orca to speak. Returns the name reached, this step
-        holding what Orca said for it, or None."""
+        """Presses `key` until the focus is on a control called one of `names` (or, with a
+        function, one it accepts: names(role, name, node)). Each press waits (bounded) for the
+        focus to move and for Orca to speak. Returns the name reached, this step holding what Orca
+        said for it, or None."""
+        arrived = names if callable(names) else lambda role, name, node: name in names
         before = focused(self.app)
         for _ in range(tries):
             self.keys(key)
@@ -141,20 +142,16 @@ class Journey:
             self.reader.wait_until_said(
                 self.since, lambda lines: any(name in line for line in lines) if name else lines,
                 15)
-            self.visits.append([moved, self.since, None])
-            if len(self.visits) > 1:
-                self.visits[-2][2] = self.since
-            if moved[1] in names:
+            if arrived(*moved):
                 return moved[1]
-        say(f"{key} did not reach {' or '.join(names)} in {tries} presses")
+        say(f"{key} did not reach {names if callable(names) else ' or '.join(names)} in {tries} "
+            "presses")
         return None
 
-    def visit_lines(self, name):
-        """What Orca said the first time focus_to's presses brought the focus into `name`."""
-        for focus, first, end in self.visits:
-            if inside(focus[2], name):
-                return self.reader.lines(first)[:None if end is None else end - first]
-        return None
+
+def said_date(day):
+    """Patterns for `day` spoken in full: its number, its month's name and its year."""
+    return [rf"\b{day.day}\b", day.strftime("%B"), str(day.year)]
 
 
 today = datetime.date.today()
@@ -179,19 +176,22 @@ try:
     journey.heard("the window's title", r"CWakeminder Demo App")
     journey.heard("\"Set Alarm\" as a push button", r"Set Alarm", r"push button")
 
+    reached = journey.focus_to("Tab", lambda role, name, node: inside(node, "Alarm Date"))
+    journey.check("Tab reaches the calendar \"Alarm Date\"", reached is not None,
+                  reader.lines(journey.since))
+    if reached is not None:
+        journey.heard(f"the calendar speaks \"Alarm Date\" and {today:%B} {today.day}, "
+                      f"{today.year}", r"Alarm Date", *said_date(today))
+        tomorrow = today + datetime.timedelta(days=1)
+        journey.keys("Right")
+        journey.heard(f"Right in the calendar speaks {tomorrow:%B} {tomorrow.day}, {tomorrow.year}",
+                      *said_date(tomorrow))
+        journey.keys("Left")
+        journey.heard(f"Left speaks {today:%B} {today.day}, {today.year} again", *said_date(today))
+
     reached = journey.focus_to("Tab", ["Repeat Off"])
-    here = journey.since
-    # On the way the focus passed the calendar: its name, and today's date in full.
-    calendar = journey.visit_lines("Alarm Date")
-    journey.check("Tab reaches the calendar", calendar is not None)
-    if calendar is not None:
-        date = [r"Alarm Date", rf"\b{today.day}\b", today.strftime("%B"), str(today.year)]
-        journey.check(f"the calendar speaks \"Alarm Date\" and {today:%B} {today.day}, "
-                      f"{today.year}", all(re.search(p, spoken(calendar)) for p in date),
-                      calendar)
-    journey.since = here
     journey.check("Tab reaches the repeat radios (\"Repeat Off\")", reached is not None,
-                  reader.lines(here))
+                  reader.lines(journey.since))
     if reached:
         journey.heard("entering the repeat radios speaks \"Repeat Settings\"", r"Repeat Settings")
         journey.heard("\"Repeat Off\" as a radio button", r"Repeat Off", r"radio button")
