@@ -49,6 +49,7 @@ import atspi  # noqa: E402
 from orca import ScreenReader, transcript  # noqa: E402
 
 Atspi = atspi.Atspi
+from gi.repository import GLib  # noqa: E402
 scratch = os.environ["WAKEMINDER_SCRATCH"]
 report = os.fdopen(3, "w")
 
@@ -69,12 +70,26 @@ def within(seconds, condition):
         return None
 
 
-def focused(app):
-    """(role, name, node) of the node that has the keyboard focus, or None."""
-    for node in atspi.nodes(app):
-        if node.get_state_set().contains(Atspi.StateType.FOCUSED):
-            return node.get_role_name(), node.get_name(), node
-    return None
+class FocusWatch:
+    """Where the keyboard focus is, as the bus reports it: the last node that said it took the
+    focus (a node may keep a stale focused state, so the tree is not searched for one)."""
+
+    def __init__(self):
+        self._node = None
+        self._listener = Atspi.EventListener.new(self._on_focus)
+        self._listener.register("object:state-changed:focused")
+
+    def _on_focus(self, event):
+        if event.detail1 == 1:
+            self._node = event.source
+
+    def now(self):
+        """(role, name, node) of the focused node, or None before any has taken the focus."""
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        node = self._node
+        return None if node is None else (node.get_role_name(), node.get_name(), node)
 
 
 def inside(node, name):
@@ -94,8 +109,8 @@ def spoken(lines):
 class Journey:
     """The keyboard journey as steps: keys pressed, then what Orca says until the next keys."""
 
-    def __init__(self, reader, app, since):
-        self.reader, self.app = reader, app
+    def __init__(self, reader, focus, since):
+        self.reader, self.focus = reader, focus
         self.failures = []
         self.since = since  # the first utterance of the current step
 
@@ -128,11 +143,11 @@ class Journey:
         focus to move and for Orca to speak. Returns the name reached, this step holding what Orca
         said for it, or None."""
         arrived = names if callable(names) else lambda role, name, node: name in names
-        before = focused(self.app)
+        before = self.focus.now()
         for _ in range(tries):
             self.keys(key)
             moved = within(10, lambda: (lambda now: now if now is not None and (
-                before is None or now[:2] != before[:2]) else None)(focused(self.app)))
+                before is None or now[:2] != before[:2]) else None)(self.focus.now()))
             if moved is None:
                 say(f"the focus did not leave {before[:2] if before else 'nothing'} on {key}")
                 return None
@@ -160,6 +175,7 @@ reader = None
 failures = ["the journey did not run to its end"]
 try:
     reader = ScreenReader(scratch)
+    focus = FocusWatch()
     say("Orca is up; starting the program")
     start = reader.mark()
     program = subprocess.Popen([os.environ["WAKEMINDER_PROGRAM"]],
@@ -168,11 +184,11 @@ try:
     window = atspi.wait_for("the dialog's window", lambda: subprocess.run(
         ["xdotool", "search", "--name", "CWakeminder Demo App"],
         capture_output=True, text=True).stdout.split())[0]
-    app = atspi.wait_for("the program on the accessibility bus", atspi.application)
+    atspi.wait_for("the program on the accessibility bus", atspi.application)
     # No window manager gives the new window the keyboard: do what one would.
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 
-    journey = Journey(reader, app, start)
+    journey = Journey(reader, focus, start)
     journey.heard("the window's title", r"CWakeminder Demo App")
     journey.heard("\"Set Alarm\" as a push button", r"Set Alarm", r"push button")
 
