@@ -328,6 +328,11 @@ EOF
 if [ $status -ne 0 ]; then
   echo "check-orca: the virtual session's own output:" >&2
   sed 's/^/  /' "$scratch/session.log" >&2
-  [ -f "$scratch/program.out" ] && { echo "check-orca: the program's output:" >&2; sed 's/^/  /' "$scratch/program.out" >&2; }
+  for output in program screen-reader; do
+    if [ -s "$scratch/$output.out" ]; then
+      echo "check-orca: the $output's output:" >&2
+      sed 's/^/  /' "$scratch/$output.out" >&2
+    fi
+  done
 fi
 exit $status

@@ -8,7 +8,7 @@ desktop session. What Orca says is read back from the "SPEECH OUTPUT" lines of i
     reader = ScreenReader(scratch)          # starts speech-dispatcher and Orca, waits until ready
     mark = reader.mark()
     ... press keys ...
-    said = reader.wait_until_said(mark, lambda lines: "Days 0 spin button" in lines)  # or None
+    said = reader.wait_until_said(mark, lambda lines: "Days 0 spin button." in lines)  # or None
     reader.stop()
 
 Needs $DISPLAY, the session bus with the accessibility bus behind it, and the system Python.
@@ -18,7 +18,6 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import time
 
 # A line of Orca's debug log with an utterance: the text, then the voice (a dict) when there is one.
@@ -43,7 +42,6 @@ ORCA_SETTINGS = {
 # sessions on this machine may run theirs) and without taking the process name "orca".
 LAUNCHER = """
 import sys
-sys.path.insert(1, "/usr/lib/python3/dist-packages")
 from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.eventDebugLevel = debug.LEVEL_OFF
@@ -71,6 +69,7 @@ class ScreenReader:
     """Orca and its speech-dispatcher, both started by the constructor and ended by stop()."""
 
     def __init__(self, scratch, ready_seconds=60):
+        """Both write what they print to `scratch`/screen-reader.out."""
         self.scratch = scratch
         self.log = os.path.join(scratch, "orca-debug.log")
         self._lines = []
@@ -96,20 +95,18 @@ class ScreenReader:
         os.environ["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
         chatter = open(os.path.join(scratch, "screen-reader.out"), "w")
         try:
-            self._processes.append(subprocess.Popen(
+            self._processes.append(("speech-dispatcher", subprocess.Popen(
                 ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", speechd,
                  "--socket-path", socket, "--pid-file", os.path.join(speechd, "pid"),
                  "--log-dir", speechd, "--log-level", "2"],
-                stdout=chatter, stderr=subprocess.STDOUT))
+                stdout=chatter, stderr=subprocess.STDOUT)))
             self._wait_until(lambda: os.path.exists(socket), ready_seconds,
                              "speech-dispatcher's socket")
-            self._processes.append(subprocess.Popen(
+            self._processes.append(("Orca", subprocess.Popen(
                 ["/usr/bin/python3", "-c", LAUNCHER, self.log, prefs],
-                stdout=chatter, stderr=subprocess.STDOUT))
-            if self.wait_until_said(0, lambda lines: "Screen reader on." in lines,
-                                    ready_seconds) is None:
-                raise RuntimeError(f"Orca did not start within {ready_seconds} s (its output: "
-                                   f"{chatter.name}, its log: {self.log})")
+                stdout=chatter, stderr=subprocess.STDOUT)))
+            self._wait_until(lambda: "Screen reader on." in self.lines(), ready_seconds,
+                             "Orca to say it is on")
         except BaseException:
             self.stop()
             raise
@@ -117,10 +114,10 @@ class ScreenReader:
     def _wait_until(self, condition, seconds, what):
         deadline = time.monotonic() + seconds
         while not condition():
-            for process in self._processes:
+            for name, process in self._processes:
                 if process.poll() is not None:
-                    raise RuntimeError(f"{process.args[0]} ended with {process.returncode} "
-                                       f"while waiting for {what}")
+                    raise RuntimeError(f"{name} ended with {process.returncode} while waiting "
+                                       f"for {what}")
             if time.monotonic() > deadline:
                 raise RuntimeError(f"timed out after {seconds} s waiting for {what}")
             time.sleep(0.05)
@@ -163,7 +160,7 @@ class ScreenReader:
 
     def stop(self):
         """Ends Orca, then speech-dispatcher (which ends its output module)."""
-        for process in reversed(self._processes):
+        for _, process in reversed(self._processes):
             _stop(process)
         self._processes = []
 
@@ -172,6 +169,3 @@ def transcript(lines):
     """The utterances as a numbered block for a report."""
     return "\n".join(f"{i:3}  {line}" for i, line in enumerate(lines)) or "  (nothing)"
 
-
-if __name__ == "__main__":
-    sys.exit("orca.py is a module for the check scripts")
