@@ -137,6 +137,24 @@ TEST_F(InputTest, RadioClicksSelectAndEnable) {
   }
 }
 
+// Each weekday box takes a click anywhere in its box, the strip right of its caption too.
+TEST_F(InputTest, CheckBoxesTakeAClickOverTheirWholeBox) {
+  ClickAt(IDC_REPEAT_WEEKDAY);
+  for (int day = 0; day < 7; ++day) {
+    QWidget* box = Control(IDC_SUN + day);
+    const QPoint points[] = {{box->width() - 1, box->height() / 2},
+                             {box->width() - 2, 0},
+                             {box->width() / 2, box->height() - 1}};
+    int expected = 0;
+    for (const QPoint& point : points) {
+      EXPECT_EQ(ClickAt(IDC_SUN + day, point), box) << "day " << day;
+      expected = 1 - expected;
+      EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], expected)
+          << "day " << day << " at " << point.x() << "," << point.y();
+    }
+  }
+}
+
 TEST_F(InputTest, WeekdayClicksSetAndClearTheRecord) {
   ClickAt(IDC_REPEAT_WEEKDAY);
   for (int day = 0; day < 7; ++day) {

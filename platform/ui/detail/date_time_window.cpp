@@ -34,6 +34,25 @@ class PickerWidget : public QDateTimeEdit {
   void OpenCalendar() {
     QCalendarWidget* calendar = calendarWidget();
     QWidget* popup = calendar->window();
+    if (m_escape == nullptr) {
+      // Escape closes the drop-down and takes back what its arrows moved.
+      m_escape = new EventHook(popup, [this, popup](QObject*, QEvent* event) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && popup->isVisible()) {
+          popup->hide();
+          if (date() != m_opened) {
+            setDate(m_opened);
+          }
+          return true;
+        }
+        return false;
+      });
+      calendar->installEventFilter(m_escape);
+      if (QWidget* grid = calendar->focusProxy()) {
+        grid->installEventFilter(m_escape);
+      }
+    }
+    m_opened = date();
     calendar->setDateRange(minimumDate(), maximumDate());
     calendar->setSelectedDate(date());
     calendar->setAccessibleName(accessibleName());
@@ -132,6 +151,8 @@ class PickerWidget : public QDateTimeEdit {
 
   bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
   QPoint m_pressedAt;        // where the left button went down in the text
+  QDate m_opened;            // the date when the drop-down opened
+  EventHook* m_escape = nullptr;  // owned by the drop-down
 };
 
 class DateTimeWindow : public Window {

@@ -4,8 +4,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/accessible.h"
@@ -64,17 +69,18 @@ class MonthCalWindow : public Window {
       grid->setTabKeyNavigation(false);
     }
     NameMonthButtons(m_calendar);
-    m_selected = m_calendar->selectedDate();
+    // Typed dates are read here rather than by the calendar's own date editor, which takes a day
+    // typed alone into the clock's month and turns every date with a month into 1 January 1601.
+    m_calendar->setDateEditEnabled(false);
     Track(QObject::connect(m_calendar, &QCalendarWidget::selectionChanged, m_calendar,
-                           [this] { SelectionChanged(); }));
+                           [this] { NotifyValueChanged(m_calendar->focusProxy()); }));
     if (QWidget* grid = m_calendar->focusProxy()) {
-      // Digits typed into the grid build a date that the calendar takes on Return or a pause.
       auto* hook = new EventHook(grid, [this](QObject*, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
-          const QString text = static_cast<QKeyEvent*>(event)->text();
-          m_bTyping = m_bTyping || (!text.isEmpty() && text[0].isDigit());
-        } else if (event->type() == QEvent::FocusOut) {
-          m_bTyping = false;
+          return Typed(*static_cast<QKeyEvent*>(event));
+        }
+        if (event->type() == QEvent::FocusOut) {
+          m_typed.clear();
         }
         return false;
       });
@@ -126,11 +132,8 @@ class MonthCalWindow : public Window {
             date > m_calendar->maximumDate()) {
           return FALSE;
         }
-        m_bSetting = true;
         m_calendar->setSelectedDate(date);
         m_calendar->setCurrentPage(date.year(), date.month());
-        m_bSetting = false;
-        m_selected = m_calendar->selectedDate();
         return TRUE;
       }
       default:
@@ -142,28 +145,93 @@ class MonthCalWindow : public Window {
   void SetText(const QString&) override {}
 
  private:
-  // A date typed into the grid that does not exist (29 February 2023) reaches the calendar as its
-  // first day; it is refused with a beep and the selection stays where it was.
-  void SelectionChanged() {
-    const QDate date = m_calendar->selectedDate();
-    if (!m_bSetting && m_bTyping && date == m_calendar->minimumDate() && m_selected.isValid() &&
-        m_selected != date) {
-      m_bTyping = false;
-      QApplication::beep();
-      m_bSetting = true;
-      m_calendar->setSelectedDate(m_selected);
-      m_calendar->setCurrentPage(m_selected.year(), m_selected.month());
-      m_bSetting = false;
-      return;
+  // Digits and separators typed into the grid build a date, taken on Return: a day alone is in
+  // the month shown, a day and a month in its year, else day, month and year in the order of the
+  // locale's short date (with or without separators: "29022023", "29/2/2023"). A date that does
+  // not exist or lies outside the range is refused with a beep, and the selection stays.
+  bool Typed(const QKeyEvent& key) {
+    const QString text = key.text();
+    const bool plain = (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
+    if (plain && text.size() == 1 && (text[0].isDigit() || QStringLiteral("/.- ").contains(text[0]))) {
+      if (m_typed.size() < 16) {
+        m_typed += text;
+      }
+      return true;
     }
-    m_selected = date;
-    NotifyValueChanged(m_calendar->focusProxy());
+    if (m_typed.isEmpty()) {
+      return false;
+    }
+    if (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Backspace) {
+      m_typed = key.key() == Qt::Key_Escape ? QString() : m_typed.chopped(1);
+      return true;
+    }
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) {
+      m_typed.clear();
+      return false;
+    }
+    const QDate date = ParseTyped(m_typed);
+    m_typed.clear();
+    if (!date.isValid() || date < m_calendar->minimumDate() || date > m_calendar->maximumDate()) {
+      QApplication::beep();
+    } else {
+      m_calendar->setSelectedDate(date);
+      m_calendar->setCurrentPage(date.year(), date.month());
+    }
+    return true;
+  }
+
+  QDate ParseTyped(const QString& typed) const {
+    QStringList parts =
+        typed.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts);
+    const QDate shown(m_calendar->yearShown(), m_calendar->monthShown(), 1);
+    if (parts.size() == 1 && parts[0].size() == 8) {
+      // Eight digits: two for the day, two for the month, four for the year, in locale order.
+      const QString digits = parts[0];
+      parts.clear();
+      int at = 0;
+      for (const QChar field : LocaleOrder()) {
+        const int width = field == u'y' ? 4 : 2;
+        parts.append(digits.mid(at, width));
+        at += width;
+      }
+      return FromParts(parts, LocaleOrder());
+    }
+    if (parts.size() == 1 && parts[0].size() <= 2) {
+      return QDate(shown.year(), shown.month(), parts[0].toInt());
+    }
+    if (parts.size() == 2) {
+      // Day and month in the locale's order of the two.
+      const QString order = QString(LocaleOrder()).remove(u'y');
+      return FromParts(parts + QStringList{QString::number(shown.year())}, order + u'y');
+    }
+    if (parts.size() == 3) {
+      return FromParts(parts, LocaleOrder());
+    }
+    return {};
+  }
+
+  // "dMy", "Mdy" or "ydM": the order of day, month and year in the locale's short date.
+  QString LocaleOrder() const {
+    const QString format = m_calendar->locale().dateFormat(QLocale::ShortFormat);
+    std::vector<std::pair<qsizetype, QChar>> fields = {
+        {format.indexOf(u'd'), u'd'}, {format.indexOf(u'M'), u'M'}, {format.indexOf(u'y'), u'y'}};
+    std::sort(fields.begin(), fields.end());
+    return QString(fields[0].second) + fields[1].second + fields[2].second;
+  }
+
+  static QDate FromParts(const QStringList& parts, const QString& order) {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (qsizetype i = 0; i < order.size() && i < parts.size(); ++i) {
+      const int value = parts[i].toInt();
+      (order[i] == u'd' ? day : order[i] == u'M' ? month : year) = value;
+    }
+    return QDate(year, month, day);
   }
 
   QCalendarWidget* const m_calendar;
-  QDate m_selected;         // the selection before the latest change
-  bool m_bSetting = false;  // the selection is being set by MCM_SETCURSEL or a refusal
-  bool m_bTyping = false;   // digits were typed into the grid since it took the focus
+  QString m_typed;  // what has been typed towards a date since the last Return
 };
 
 }  // namespace
