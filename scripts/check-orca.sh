@@ -137,6 +137,13 @@ class Journey:
             ok = re.search(absent, spoken(lines)) is None
         self.check(what, ok, lines)
 
+    def _focus_moved_from(self, before, seconds=10):
+        """The focus once it has left `before` (another role or name), or None after `seconds`."""
+        def fresh():
+            now = self.focus.now()
+            return now if now is not None and (before is None or now[:2] != before[:2]) else None
+        return within(seconds, fresh)
+
     def focus_to(self, key, names, tries=16):
         """Presses `key` until the focus is on a control called one of `names` (or, with a
         function, one it accepts: names(role, name, node)). Each press waits (bounded) for the
@@ -146,8 +153,7 @@ class Journey:
         before = self.focus.now()
         for _ in range(tries):
             self.keys(key)
-            moved = within(10, lambda: (lambda now: now if now is not None and (
-                before is None or now[:2] != before[:2]) else None)(self.focus.now()))
+            moved = self._focus_moved_from(before)
             if moved is None:
                 say(f"the focus did not leave {before[:2] if before else 'nothing'} on {key}")
                 return None
