@@ -30,6 +30,9 @@ export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch
 export WAKEMINDER_PROGRAM=$program WAKEMINDER_LIB=$wakeminder_lib WAKEMINDER_SCRATCH=$scratch \
   WAKEMINDER_TRANSCRIPT=$transcript
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# On a desktop: nothing of its session (its Wayland display, its accessibility bus) is used.
+unset WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb
 cd "$scratch/work"
 
 # The report goes to descriptor 3; the virtual session's daemons chatter into a log, shown on failure.
