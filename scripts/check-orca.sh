@@ -47,12 +47,13 @@ import subprocess
 import sys
 import tempfile
 
+from gi.repository import GLib
+
 sys.path.insert(0, os.environ["WAKEMINDER_LIB"])
 import atspi  # noqa: E402
-from orca import ScreenReader, transcript  # noqa: E402
+from screen_reader import ScreenReader, transcript  # noqa: E402
 
 Atspi = atspi.Atspi
-from gi.repository import GLib  # noqa: E402
 scratch = os.environ["WAKEMINDER_SCRATCH"]
 report = os.fdopen(3, "w")
 
