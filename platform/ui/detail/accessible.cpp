@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QPointer>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/qt_text.h"
 #include "platform/ui/detail/widgets.h"
 
@@ -466,14 +469,68 @@ class GroupAccessible : public QAccessibleWidget {
   QGroupBox* Box() const { return static_cast<QGroupBox*>(widget()); }
 };
 
+// One day of a month calendar's grid, for a screen reader's review and a click by its place: a
+// table cell named by its day number, selected when it is the selected date.
+class CalendarCellAccessible : public QAccessibleInterface {
+ public:
+  CalendarCellAccessible(QAbstractItemView* view, QAccessibleInterface* grid, int row, int column)
+      : m_view(view), m_grid(grid), m_row(row), m_column(column) {}
+
+  bool isValid() const override { return m_view != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return m_grid->window(); }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override { return m_grid; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name && m_view != nullptr ? Index().data().toString() : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (m_view == nullptr) {
+      return {};
+    }
+    const QRect local = m_view->visualRect(Index());
+    return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (m_view != nullptr) {
+      state.selectable = true;
+      state.selected = m_view->selectionModel() != nullptr &&
+                       m_view->selectionModel()->isSelected(Index());
+      state.invisible = !m_view->isVisible();
+    }
+    return state;
+  }
+
+ private:
+  QModelIndex Index() const { return m_view->model()->index(m_row, m_column); }
+
+  QPointer<QAbstractItemView> m_view;
+  QAccessibleInterface* const m_grid;
+  const int m_row;
+  const int m_column;
+};
+
 // The day grid of a month calendar, which holds the focus: named as its calendar, it reads the
 // selected date in full (weekday, day, month and year) and tells of each change, as a spin button
-// of dates; its value is the date's day number.
+// of dates; its value is the date's day number. Its days are its cells, without the week's
+// headings, so that moving in it reads one date, not a week.
 class CalendarGridAccessible : public QAccessibleWidget,
                                public QAccessibleValueInterface,
                                public QAccessibleTextInterface {
  public:
   explicit CalendarGridAccessible(QWidget* grid) : QAccessibleWidget(grid, QAccessible::SpinBox) {}
+  ~CalendarGridAccessible() override {
+    for (const auto& [cell, id] : m_cells) {
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     switch (type) {
@@ -486,11 +543,45 @@ class CalendarGridAccessible : public QAccessibleWidget,
     }
   }
 
-  // The grid's cells are for the mouse; the date is the grid's text.
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  int childCount() const override {
+    const QAbstractItemModel* model = Model();
+    return model != nullptr ? (model->rowCount() - FirstRow()) * (model->columnCount() - FirstColumn())
+                            : 0;
+  }
+  QAccessibleInterface* child(int index) const override {
+    const QAbstractItemModel* model = Model();
+    if (model == nullptr || index < 0 || index >= childCount()) {
+      return nullptr;
+    }
+    const int columns = model->columnCount() - FirstColumn();
+    const int key = index;
+    const auto found = m_cells.find(key);
+    if (found != m_cells.end()) {
+      return QAccessible::accessibleInterface(found->second);
+    }
+    auto* cell = new CalendarCellAccessible(View(), const_cast<CalendarGridAccessible*>(this),
+                                            FirstRow() + index / columns,
+                                            FirstColumn() + index % columns);
+    m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
+    return cell;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      if (this->child(i) == child) {
+        return i;
+      }
+    }
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      QAccessibleInterface* cell = child(i);
+      if (cell != nullptr && cell->rect().contains(x, y)) {
+        return cell;
+      }
+    }
+    return nullptr;
+  }
 
   QString text(QAccessible::Text kind) const override {
     const QCalendarWidget* calendar = Calendar();
@@ -543,6 +634,23 @@ class CalendarGridAccessible : public QAccessibleWidget,
   }
 
  private:
+  QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(widget()); }
+  QAbstractItemModel* Model() const { return View() != nullptr ? View()->model() : nullptr; }
+  // The grid's first row and column of days, past the weekday and week-number headings.
+  int FirstRow() const {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr &&
+                   calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader
+               ? 1
+               : 0;
+  }
+  int FirstColumn() const {
+    const QCalendarWidget* calendar = Calendar();
+    return calendar != nullptr &&
+                   calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader
+               ? 1
+               : 0;
+  }
   QCalendarWidget* Calendar() const {
     return qobject_cast<QCalendarWidget*>(widget()->parentWidget());
   }
@@ -552,6 +660,8 @@ class CalendarGridAccessible : public QAccessibleWidget,
                                                              QStringLiteral("dddd d MMMM yyyy"))
                                : QString();
   }
+
+  mutable std::map<int, QAccessible::Id> m_cells;  // the cells handed out, by child index
 };
 
 // The month calendar's navigation bar: a tool bar named by the month and year it shows.
@@ -608,7 +718,7 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }  // namespace
 
 void NotifyValueChanged(QWidget* widget) {
-  if (widget == nullptr || !QAccessible::isActive()) {
+  if (widget == nullptr) {
     return;
   }
   QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
@@ -616,8 +726,25 @@ void NotifyValueChanged(QWidget* widget) {
   if (value == nullptr) {
     return;
   }
-  QAccessibleValueChangeEvent event(widget, value->currentValue());
+  const QVariant current = value->currentValue();
+  if (AnnouncementHook()) {
+    AnnouncementHook()(QAccessible::ValueChanged, widget, current.toDouble());
+  }
+  QAccessibleValueChangeEvent event(widget, current);
   QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceStatus(QWidget* widget) {
+  for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
+    if (type == QAccessible::ObjectShow && !widget->isVisible()) {
+      continue;
+    }
+    if (AnnouncementHook()) {
+      AnnouncementHook()(type, widget, 0);
+    }
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void InstallAccessibleFactory() {

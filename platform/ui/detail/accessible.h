@@ -17,4 +17,8 @@ void InstallAccessibleFactory();
 // Tells a screen reader that the value of `widget` changed (its interface reads the new one).
 void NotifyValueChanged(QWidget* widget);
 
+// Tells a screen reader that the status line `widget` has a new text: its name changes and it
+// shows itself anew, which a screen reader says once.
+void AnnounceStatus(QWidget* widget);
+
 }  // namespace platform::ui::detail

@@ -12,4 +12,9 @@ std::function<bool(const std::string&, const std::string&, UINT)>& MessageBoxHoo
   return hook;
 }
 
+std::function<void(int, QWidget*, double)>& AnnouncementHook() {
+  static std::function<void(int, QWidget*, double)> hook;
+  return hook;
+}
+
 }  // namespace platform::ui::detail

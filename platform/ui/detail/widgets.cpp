@@ -1,5 +1,7 @@
 #include "platform/ui/detail/widgets.h"
 
+#include "platform/ui/detail/accessible.h"
+
 #include <qdrawutil.h>
 #include <QAccessible>
 #include <QApplication>
@@ -186,13 +188,7 @@ void StaticTextWidget::setText(const QString& text) {
   m_text = text;
   update();
   if (announcesChanges) {
-    // Said once, as a status line is: the new text is the name, and the line shows itself anew.
-    QAccessibleEvent named(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    if (isVisible()) {
-      QAccessibleEvent shown(this, QAccessible::ObjectShow);
-      QAccessible::updateAccessibility(&shown);
-    }
+    AnnounceStatus(this);
   }
 }
 

@@ -51,6 +51,16 @@ ModalDialogHook::~ModalDialogHook() {
   detail::ModalLoopHook() = nullptr;
 }
 
+AnnouncementRecorder::AnnouncementRecorder() {
+  detail::AnnouncementHook() = [this](int type, QWidget* widget, double value) {
+    m_heard.push_back({type, widget, value});
+  };
+}
+
+AnnouncementRecorder::~AnnouncementRecorder() {
+  detail::AnnouncementHook() = nullptr;
+}
+
 void EnsureUiStarted() {
   detail::EnsureUiStarted();
 }

@@ -67,6 +67,32 @@ class ModalDialogHook {
   ModalDialogHook& operator=(const ModalDialogHook&) = delete;
 };
 
+// One announcement made to a screen reader.
+struct AnnouncementRecord {
+  int type;        // the Qt accessibility event (QAccessible::ValueChanged, NameChanged, ...)
+  QWidget* widget;
+  double value;    // the new value of a value change
+};
+
+// While it exists, records every announcement the library makes to a screen reader: each value
+// change of a number, date or time control and each change of a status line. Not nestable.
+//   platform::ui::test::AnnouncementRecorder heard;
+//   ... press Up in an edit with an up-down ...
+//   heard.Heard().back().value   // the new number
+class AnnouncementRecorder {
+ public:
+  AnnouncementRecorder();
+  ~AnnouncementRecorder();
+  AnnouncementRecorder(const AnnouncementRecorder&) = delete;
+  AnnouncementRecorder& operator=(const AnnouncementRecorder&) = delete;
+
+  const std::vector<AnnouncementRecord>& Heard() const { return m_heard; }
+  void Clear() { m_heard.clear(); }
+
+ private:
+  std::vector<AnnouncementRecord> m_heard;
+};
+
 // Starts the UI (a Qt application) if it has not started yet, for tests that build dialogs
 // without AfxWinMain. Reads QT_QPA_PLATFORM like any Qt program.
 void EnsureUiStarted();
