@@ -224,9 +224,18 @@ try:
 
         journey.keys("Down")
         journey.heard("Down: \"Repeat every\" as a radio button", r"Repeat every", r"radio button")
-        journey.keys("Down", "Down")
-        journey.heard("Down Down: \"Repeat by Weekday\"", r"Repeat by Weekday", r"radio button")
-        # The end conditions' number and date come next in tab order, then the weekdays.
+        journey.keys("Down")
+        journey.heard("Down: \"Repeat by Day of Month\"", r"Repeat by Day of Month",
+                      r"radio button")
+        # The end conditions' number and date come next in tab order, then the day of the month.
+        reached = journey.focus_to("Tab", ["Day of Month"])
+        journey.check("Tab reaches \"Day of Month\"", reached is not None)
+        journey.heard("\"Day of Month\" as a spin button with a value", r"Day of Month",
+                      r"spin button", r"\b\d+\b")
+        reached = journey.focus_to("shift+Tab", ["Repeat by Day of Month"])
+        journey.check("Shift+Tab goes back to \"Repeat by Day of Month\"", reached is not None)
+        journey.keys("Down")
+        journey.heard("Down: \"Repeat by Weekday\"", r"Repeat by Weekday", r"radio button")
         reached = journey.focus_to("Tab", ["Sun"])
         journey.check("Tab reaches the weekdays (\"Sun\")", reached is not None)
         journey.heard("entering the weekdays speaks \"Day of the Week\"", r"Day of the Week")
@@ -260,6 +269,8 @@ try:
         journey.heard("Up after typing 5 in \"Seconds\" speaks 6", r"\b6\b")
         journey.keys("Down")
         journey.heard("Down in \"Seconds\" speaks 5", r"\b5\b")
+        journey.keys("Tab")
+        journey.heard("\"Milliseconds\" as a spin button", r"Milliseconds", r"spin button")
 
         end_radios = ["Repeat Forever", "Repeat N Times", "Repeat Until Date"]
         reached = journey.focus_to("Tab", end_radios)
