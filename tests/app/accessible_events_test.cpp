@@ -62,17 +62,16 @@ struct ValueCase {
   double value;
 };
 
-class ValueEventTest : public AccessibleEventsTest, public ::testing::WithParamInterface<ValueCase> {
-};
+class ValueEventTest : public AccessibleEventsTest,
+                       public ::testing::WithParamInterface<ValueCase> {};
 
 const ValueCase kValueCases[] = {
     {"Up_in_Days_tells_the_edit", IDC_REPEAT_INTERVAL, IDC_DAYS, Qt::Key_Up, IDC_DAYS, 1},
     {"Up_in_Days_tells_its_up_down", IDC_REPEAT_INTERVAL, IDC_DAYS, Qt::Key_Up, IDC_DAYS_SPIN, 1},
-    {"Up_in_Count", IDC_REPEAT_INTERVAL, IDC_COUNT, Qt::Key_Up,
-     IDC_COUNT, 2},
+    {"Up_in_Count", IDC_REPEAT_INTERVAL, IDC_COUNT, Qt::Key_Up, IDC_COUNT, 2},
     {"A_digit_typed_in_Hours", IDC_REPEAT_INTERVAL, IDC_HOURS, Qt::Key_7, IDC_HOURS, 7},
-    {"Up_in_Day_of_Month", IDC_REPEAT_DAY_OF_MONTH, IDC_DAY_OF_MONTH, Qt::Key_Up,
-     IDC_DAY_OF_MONTH, 1},
+    {"Up_in_Day_of_Month", IDC_REPEAT_DAY_OF_MONTH, IDC_DAY_OF_MONTH, Qt::Key_Up, IDC_DAY_OF_MONTH,
+     1},
 };
 
 TEST_P(ValueEventTest, AChangeOfANumberIsAValueChange) {

@@ -117,8 +117,9 @@ class ControlTableTest : public DemoDialogTest {
       return widget->rect().center();
     }
     const QFontMetrics metrics(widget->font());
-    return {metrics.averageCharWidth() + metrics.horizontalAdvance(QString::fromStdString(name)) / 2,
-            metrics.height() / 2};
+    return {
+        metrics.averageCharWidth() + metrics.horizontalAdvance(QString::fromStdString(name)) / 2,
+        metrics.height() / 2};
   }
 
   // The widget a screen reader meets when the control takes the focus.
@@ -163,8 +164,7 @@ class ControlTableTest : public DemoDialogTest {
                                                 QStringLiteral("dddd d MMMM yyyy"));
         EXPECT_EQ(access->text(QAccessible::Value), date) << where;
         ASSERT_NE(access->textInterface(), nullptr) << where;
-        EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()),
-                  date)
+        EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()), date)
             << where;
         break;
       }
@@ -190,9 +190,9 @@ class ControlTableTest : public DemoDialogTest {
 
       const QPoint global = widget->mapToGlobal(Aim(c, widget, name));
       QWidget* hit = QApplication::widgetAt(global);
-      EXPECT_TRUE(hit == widget || (hit != nullptr && widget->isAncestorOf(hit) &&
-                                    hit->parentWidget() != nullptr &&
-                                    (c.role != QAccessible::Grouping || hit == widget)))
+      EXPECT_TRUE(hit == widget ||
+                  (hit != nullptr && widget->isAncestorOf(hit) && hit->parentWidget() != nullptr &&
+                   (c.role != QAccessible::Grouping || hit == widget)))
           << where << ": a press at its centre reaches "
           << (hit != nullptr ? hit->metaObject()->className() : "nothing");
 
@@ -214,7 +214,8 @@ class ControlTableTest : public DemoDialogTest {
         for (const auto& [other, relation] : own->relations(QAccessible::Label)) {
           labelled = labelled || other->object() == box->object();
         }
-        EXPECT_EQ(labelled, c.role != QAccessible::RadioButton) << where << ": labelled by its group";
+        EXPECT_EQ(labelled, c.role != QAccessible::RadioButton)
+            << where << ": labelled by its group";
       } else {
         EXPECT_EQ(own->parent()->object(), platform::ui::test::WidgetOf(m_dlg)) << where;
       }
@@ -275,6 +276,43 @@ TEST_F(ControlTableTest, IncrementAndDecrementStepTheNumber) {
                                   : QAccessibleActionInterface::decreaseAction());
     }
     EXPECT_EQ(Text(c.shownBy), c.expected) << c.id << " " << c.actions;
+  }
+}
+
+// Every node a screen reader can walk to under the dialog has a name: no unnamed frame or filler
+// (the calendar's edge and navigation bar), no unnamed button (the month arrows).
+TEST_F(ControlTableTest, NoNodeOfTheDialogIsUnnamed) {
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Not Armed"; }));
+  std::vector<std::pair<QAccessibleInterface*, std::string>> pending = {
+      {QAccessible::queryAccessibleInterface(platform::ui::test::WidgetOf(m_dlg)), "dialog"}};
+  int visited = 0;
+  while (!pending.empty()) {
+    auto [node, path] = pending.back();
+    pending.pop_back();
+    ++visited;
+    const QString name = node->text(QAccessible::Name);
+    const bool invisible = node->state().invisible;
+    EXPECT_TRUE(!name.isEmpty() || invisible)
+        << path << ": role " << node->role() << " has no name";
+    EXPECT_NE(node->role(), QAccessible::Client) << path << " (" << name.toStdString() << ")";
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (QAccessibleInterface* child = node->child(i)) {
+        pending.emplace_back(child, path + "/" + child->text(QAccessible::Name).toStdString());
+      }
+    }
+  }
+  EXPECT_GT(visited, 50);
+
+  auto* calendar = Control(IDC_ALARM_DATE);
+  const struct {
+    const char* objectName;
+    const char* name;
+  } parts[] = {{"qt_calendar_prevmonth", "Previous Month"},
+               {"qt_calendar_nextmonth", "Next Month"}};
+  for (const auto& part : parts) {
+    QWidget* button = calendar->findChild<QWidget*>(QLatin1String(part.objectName));
+    ASSERT_NE(button, nullptr) << part.objectName;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), part.name);
   }
 }
 

@@ -84,13 +84,25 @@ TEST_F(DateKeysTest, TheDropDownOpensByKeyAndTakesItsKeys) {
     std::vector<Qt::Key> keys;  // in the drop-down
     QDate expected;
   } cases[] = {
-      {"F4, Right, Return", Qt::Key_F4, Qt::NoModifier, {Qt::Key_Right, Qt::Key_Return},
+      {"F4, Right, Return",
+       Qt::Key_F4,
+       Qt::NoModifier,
+       {Qt::Key_Right, Qt::Key_Return},
        QDate(2024, 5, 8)},
-      {"Alt+Down, Down, Return", Qt::Key_Down, Qt::AltModifier, {Qt::Key_Down, Qt::Key_Return},
+      {"Alt+Down, Down, Return",
+       Qt::Key_Down,
+       Qt::AltModifier,
+       {Qt::Key_Down, Qt::Key_Return},
        QDate(2024, 5, 15)},
-      {"Alt+Up, Left, Left, Return", Qt::Key_Up, Qt::AltModifier,
-       {Qt::Key_Left, Qt::Key_Left, Qt::Key_Return}, QDate(2024, 5, 13)},
-      {"F4, Right, Escape", Qt::Key_F4, Qt::NoModifier, {Qt::Key_Right, Qt::Key_Escape},
+      {"Alt+Up, Left, Left, Return",
+       Qt::Key_Up,
+       Qt::AltModifier,
+       {Qt::Key_Left, Qt::Key_Left, Qt::Key_Return},
+       QDate(2024, 5, 13)},
+      {"F4, Right, Escape",
+       Qt::Key_F4,
+       Qt::NoModifier,
+       {Qt::Key_Right, Qt::Key_Escape},
        QDate(2024, 5, 13)},
   };
   for (const auto& c : cases) {
@@ -207,7 +219,8 @@ TEST_F(DateKeysTest, TheMonthCalendarRefusesAnImpossibleTypedDate) {
     QDate expected;
   } cases[] = {
       {"29 February 2023", impossible, QDate(2024, 5, 7)},
-      {"31 April 2024", digits(QDate(2024, 4, 30)).replace(QStringLiteral("30"), QStringLiteral("31")),
+      {"31 April 2024",
+       digits(QDate(2024, 4, 30)).replace(QStringLiteral("30"), QStringLiteral("31")),
        QDate(2024, 5, 7)},
       {"a date that exists", digits(QDate(2024, 6, 15)), QDate(2024, 6, 15)},
       {"a leap day", digits(QDate(2024, 2, 29)), QDate(2024, 2, 29)},
@@ -220,7 +233,8 @@ TEST_F(DateKeysTest, TheMonthCalendarRefusesAnImpossibleTypedDate) {
     ASSERT_TRUE(RunUntil([&] { return grid->hasFocus(); }));
     Keys(c.typed);
     Key(Qt::Key_Return);
-    EXPECT_EQ(Iso(calendar->selectedDate()), Iso(c.expected)) << c.name << " typed as " << c.typed.toStdString();
+    EXPECT_EQ(Iso(calendar->selectedDate()), Iso(c.expected))
+        << c.name << " typed as " << c.typed.toStdString();
   }
   ASSERT_TRUE(m_dlg.m_ctlAlarmDate.SetCurSel(&kNow));
   grid->setFocus(Qt::TabFocusReason);

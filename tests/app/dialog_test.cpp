@@ -337,7 +337,8 @@ TEST_F(TemplateTest, ControlsSitWhereTheTemplateSaysInDialogUnits) {
       {IDC_SET_TODAY, 15, 18, 50, 14},
   };
   for (const auto& place : places) {
-    EXPECT_EQ(testing_support::PlaceInWindow(Control(place.id)), PixelRect(m_dlg, place.x, place.y, place.cx, place.cy))
+    EXPECT_EQ(testing_support::PlaceInWindow(Control(place.id)),
+              PixelRect(m_dlg, place.x, place.y, place.cx, place.cy))
         << "control " << place.id;
   }
 

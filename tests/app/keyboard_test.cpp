@@ -57,7 +57,7 @@ class KeyboardTest : public DemoDialogTest {
 // order, a radio group entered at its checked button.
 struct TabCase {
   const char* name;
-  int rule;  // clicked first (IDC_REPEAT_OFF: none)
+  int rule;                        // clicked first (IDC_REPEAT_OFF: none)
   std::vector<std::string> round;  // the names focused by Tab from "Set Alarm"
 };
 
@@ -76,8 +76,8 @@ const TabCase kTabCases[] = {
       "Day of Month", "Repeat Forever", "Set Today", "Set Alarm"}},
     {"Weekday",
      IDC_REPEAT_WEEKDAY,
-     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Weekday", "Count", "Until Date", "Sun",
-      "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Repeat Forever", "Set Today", "Set Alarm"}},
+     {"Alarm Time", "ABORT", "Alarm Date", "Repeat by Weekday", "Count", "Until Date", "Sun", "Mon",
+      "Tue", "Wed", "Thu", "Fri", "Sat", "Repeat Forever", "Set Today", "Set Alarm"}},
 };
 
 class TabRoundTest : public KeyboardTest, public ::testing::WithParamInterface<TabCase> {};
@@ -119,6 +119,31 @@ TEST_F(KeyboardTest, ArrowsCheckWithinARadioGroupAndTabLeavesIt) {
   EXPECT_EQ(FocusName(), "Alarm Date");
 }
 
+// A radio clicked with the mouse: Tab goes on from its group, Shift+Tab back to the group before.
+TEST_F(KeyboardTest, TabFromAClickedRadioGoesToTheNeighbouringTabStops) {
+  const struct {
+    int radio;
+    const char* next;      // after Tab
+    const char* previous;  // after Tab, Shift+Tab and Shift+Tab
+  } cases[] = {
+      // In order: each rule enables the end conditions, the last under "Repeat every".
+      {IDC_REPEAT_DAY_OF_MONTH, "Count", "Alarm Date"},
+      {IDC_REPEAT_INTERVAL, "Count", "Alarm Date"},
+      {IDC_REPEAT_UNTIL, "Set Today", "Milliseconds"},
+  };
+  for (const auto& c : cases) {
+    ClickAt(c.radio);
+    ASSERT_EQ(QApplication::focusWidget(), Control(c.radio)) << c.radio;
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), c.next) << c.radio;
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Control(c.radio))
+        << c.radio << ": back on the checked one";
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(FocusName(), c.previous) << c.radio;
+  }
+}
+
 // From start-up, by keyboard alone: "Repeat every" with 0:0:0:2:0, "Repeat N Times" with a count
 // of 2, "Set Alarm"; the first alarm and two repeats, two seconds apart, each leave a line.
 TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
@@ -126,9 +151,12 @@ TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
   ASSERT_TRUE(TabTo("Repeat Off"));
   Key(Qt::Key_Down);
   ASSERT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
-  for (const auto& [field, value] : std::vector<std::pair<std::string, QString>>{
-           {"Days", "0"}, {"Hours", "0"}, {"Minutes", "0"}, {"Seconds", "2"},
-           {"Milliseconds", "0"}}) {
+  for (const auto& [field, value] :
+       std::vector<std::pair<std::string, QString>>{{"Days", "0"},
+                                                    {"Hours", "0"},
+                                                    {"Minutes", "0"},
+                                                    {"Seconds", "2"},
+                                                    {"Milliseconds", "0"}}) {
     ASSERT_TRUE(TabTo(field));
     // Tab selects the edit's text, so the digits replace it.
     Keys(value);

@@ -8,8 +8,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRadioButton>
 #include <QPointer>
+#include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
@@ -220,8 +220,7 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
 
   QStringList actionNames() const override {
     const EditWidget* edit = Own();
-    return WithSteps(edit != nullptr && edit->spinStep && Spin(),
-                     QAccessibleWidget::actionNames());
+    return WithSteps(edit != nullptr && edit->spinStep && Spin(), QAccessibleWidget::actionNames());
   }
   void doAction(const QString& action) override {
     const int step = StepOf(action);
@@ -344,6 +343,12 @@ class PickerAccessible : public QAccessibleWidget,
         return QAccessibleWidget::interface_cast(type);
     }
   }
+
+  // One spin button, as a stock date edit is: its inner edit is not a node of its own.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Value) {
@@ -501,8 +506,8 @@ class CalendarCellAccessible : public QAccessibleInterface {
     QAccessible::State state;
     if (m_view != nullptr) {
       state.selectable = true;
-      state.selected = m_view->selectionModel() != nullptr &&
-                       m_view->selectionModel()->isSelected(Index());
+      state.selected =
+          m_view->selectionModel() != nullptr && m_view->selectionModel()->isSelected(Index());
       state.invisible = !m_view->isVisible();
     }
     return state;
@@ -545,8 +550,9 @@ class CalendarGridAccessible : public QAccessibleWidget,
 
   int childCount() const override {
     const QAbstractItemModel* model = Model();
-    return model != nullptr ? (model->rowCount() - FirstRow()) * (model->columnCount() - FirstColumn())
-                            : 0;
+    return model != nullptr
+               ? (model->rowCount() - FirstRow()) * (model->columnCount() - FirstColumn())
+               : 0;
   }
   QAccessibleInterface* child(int index) const override {
     const QAbstractItemModel* model = Model();
@@ -559,9 +565,9 @@ class CalendarGridAccessible : public QAccessibleWidget,
     if (found != m_cells.end()) {
       return QAccessible::accessibleInterface(found->second);
     }
-    auto* cell = new CalendarCellAccessible(View(), const_cast<CalendarGridAccessible*>(this),
-                                            FirstRow() + index / columns,
-                                            FirstColumn() + index % columns);
+    auto* cell =
+        new CalendarCellAccessible(View(), const_cast<CalendarGridAccessible*>(this),
+                                   FirstRow() + index / columns, FirstColumn() + index % columns);
     m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
     return cell;
   }

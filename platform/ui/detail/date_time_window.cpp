@@ -149,9 +149,9 @@ class PickerWidget : public QDateTimeEdit {
            key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
   }
 
-  bool m_bAdvanced = false;  // the last key typed a field full and moved on to the next
-  QPoint m_pressedAt;        // where the left button went down in the text
-  QDate m_opened;            // the date when the drop-down opened
+  bool m_bAdvanced = false;       // the last key typed a field full and moved on to the next
+  QPoint m_pressedAt;             // where the left button went down in the text
+  QDate m_opened;                 // the date when the drop-down opened
   EventHook* m_escape = nullptr;  // owned by the drop-down
 };
 

@@ -170,8 +170,8 @@ void DialogWindow::PutControlsInTheirGroups() {
     GroupBoxWidget* frame = nullptr;
     QRect frameRect;
     for (const auto& [box, rect] : boxes) {
-      const bool smaller = frame == nullptr || rect.width() * rect.height() <
-                                                   frameRect.width() * frameRect.height();
+      const bool smaller =
+          frame == nullptr || rect.width() * rect.height() < frameRect.width() * frameRect.height();
       if (rect.contains(place) && smaller) {
         frame = box;
         frameRect = rect;

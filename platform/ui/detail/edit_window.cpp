@@ -23,11 +23,10 @@ EditWindow::EditWindow(DialogWindow& dialog, const ControlTemplate& t, const QRe
   SetUpControl(m_edit, t, rect, true);
   m_edit->onFocusIn = [this] { NotifyCommand(EN_SETFOCUS); };
   m_edit->onFocusOut = [this] { NotifyCommand(EN_KILLFOCUS); };
-  Track(QObject::connect(m_edit, &QLineEdit::textChanged, m_edit,
-                         [this] {
-                           NotifyValueChanged(m_edit);
-                           NotifyCommand(EN_CHANGE);
-                         }));
+  Track(QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this] {
+    NotifyValueChanged(m_edit);
+    NotifyCommand(EN_CHANGE);
+  }));
   SetUnhook([edit = m_edit] {
     edit->onFocusIn = nullptr;
     edit->onFocusOut = nullptr;

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/accessible.h"
+#include "platform/ui/detail/control_windows.h"
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/widgets.h"
 
@@ -47,8 +47,8 @@ class MonthCalWindow : public Window {
  public:
   MonthCalWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
       : Window(&dialog, t.id, t.style, t.exStyle),
-        m_calendar(new CalendarWidget(
-            dialog.widget(), (t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0)) {
+        m_calendar(new CalendarWidget(dialog.widget(),
+                                      (t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0)) {
     m_calendar->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     m_calendar->setVerticalHeaderFormat((t.style & MCS_WEEKNUMBERS) != 0
                                             ? QCalendarWidget::ISOWeekNumbers
@@ -152,7 +152,8 @@ class MonthCalWindow : public Window {
   bool Typed(const QKeyEvent& key) {
     const QString text = key.text();
     const bool plain = (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
-    if (plain && text.size() == 1 && (text[0].isDigit() || QStringLiteral("/.- ").contains(text[0]))) {
+    if (plain && text.size() == 1 &&
+        (text[0].isDigit() || QStringLiteral("/.- ").contains(text[0]))) {
       if (m_typed.size() < 16) {
         m_typed += text;
       }

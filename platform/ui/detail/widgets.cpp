@@ -176,9 +176,13 @@ void GroupBoxWidget::paintEvent(QPaintEvent*) {
     titleRect.moveLeft((this->width() - width) / 2);
   }
   painter.fillRect(titleRect, palette().brush(backgroundRole()));
+  QPalette colours = palette();
+  if (!m_bEnabled) {
+    colours.setCurrentColorGroup(QPalette::Disabled);  // a greyed title
+  }
   style()->drawItemText(&painter, titleRect.adjusted(2, 0, -2, 0),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
-                        m_bEnabled, title(), QPalette::WindowText);
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, colours, m_bEnabled,
+                        title(), QPalette::WindowText);
 }
 
 void StaticTextWidget::setText(const QString& text) {

@@ -69,9 +69,9 @@ class ModalDialogHook {
 
 // One announcement made to a screen reader.
 struct AnnouncementRecord {
-  int type;        // the Qt accessibility event (QAccessible::ValueChanged, NameChanged, ...)
+  int type;  // the Qt accessibility event (QAccessible::ValueChanged, NameChanged, ...)
   QWidget* widget;
-  double value;    // the new value of a value change
+  double value;  // the new value of a value change
 };
 
 // While it exists, records every announcement the library makes to a screen reader: each value
