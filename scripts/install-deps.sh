@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev libasound2-dev
   xvfb xauth x11-apps imagemagick
   xdotool at-spi2-core dbus gir1.2-atspi-2.0 python3-gi
+  orca speech-dispatcher speech-dispatcher-audio-plugins
   dpkg-dev file
   devscripts
   g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test, failing at the first report:
-#   1. the release build, its tests, the install package (scripts/check-package.sh), and one click
-#      from a virtual X server through to the dialog (scripts/check-x11-click.sh);
+#   1. the release build, its tests, the install package (scripts/check-package.sh), one click
+#      from a virtual X server through to the dialog (scripts/check-x11-click.sh), and a
+#      keyboard-only journey heard through the Orca screen reader (scripts/check-orca.sh);
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (the dialog's tests on
 #      Qt's offscreen platform included);
 #   3. the engine, kernel and sound tests under ThreadSanitizer;
@@ -28,6 +29,8 @@ for preset in release asan tsan; do
     scripts/check-package.sh build/release
     stage "x11 click"
     scripts/check-x11-click.sh build/release
+    stage "screen reader"
+    scripts/check-orca.sh build/release
   fi
 done
 

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/ui/detail/end_signals.h"
+
 namespace platform::ui::detail {
 namespace {
 
@@ -45,6 +47,10 @@ void StartUi(int argc, char** argv, const char* appName) {
   if (appName != nullptr) {
     QApplication::setApplicationName(QString::fromUtf8(appName));
   }
+  // A program's start (not a test's): a logout or Ctrl+C ends it as its close box does.
+  if (argc > 0) {
+    EndOnSignals();
+  }
 }
 
 void EnsureUiStarted() {
@@ -55,6 +61,10 @@ void RunApplicationLoop() {
   g_appLoopRunning = true;
   QApplication::exec();
   g_appLoopRunning = false;
+}
+
+bool ApplicationLoopRunning() {
+  return g_appLoopRunning;
 }
 
 void EndApplicationLoop() {

@@ -9,4 +9,7 @@ namespace platform::ui::detail {
 // Creates the Qt application when the program has none yet (argv[0] the executable's name).
 void EnsureUiStarted();
 
+// True while CWinApp::Run runs the application's own event loop.
+bool ApplicationLoopRunning();
+
 }  // namespace platform::ui::detail

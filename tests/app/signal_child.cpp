@@ -1,0 +1,46 @@
+// The demo program as the signal tests end it, in a process of its own. Inside the dialog's modal
+// loop it arms a series of six alarms a millisecond apart and keeps the window busy until the
+// series is over, so that all six notifications wait in the window's queue. Then it writes "ready"
+// to stdout and waits for a line on stdin (the test sends its signal first) before the window
+// handles anything. It exits with what the program's start-up code returns.
+#include <iostream>
+#include <string>
+
+#include "app/demo_app.h"
+#include "app/demo_dlg.h"
+#include "app/resource.h"
+#include "engine/repeat_parms.h"
+#include "platform/sound/beep.h"
+#include "platform/ui/testing/test_seam.h"
+#include "tests/support/wait_until.h"
+
+int main(int argc, char* argv[]) {
+  platform::SetBeepSink([](DWORD, DWORD) { return TRUE; });  // silent and quick
+  CDemoApp app;
+  platform::ui::test::ModalDialogHook hook([](CDialog& dialog) {
+    auto& dlg = static_cast<CDemoDlg&>(dialog);
+    // Due one to two seconds from now (the picker keeps whole seconds), then five more.
+    SYSTEMTIME due{};
+    GetLocalTime(&due);
+    FILETIME at{};
+    SystemTimeToFileTime(&due, &at);
+    at = platform::FromTicks(platform::ToTicks(at) + 2000 * platform::kTicksPerMillisecond);
+    FileTimeToSystemTime(&at, &due);
+    dlg.m_ctlAlarmDate.SetCurSel(&due);
+    dlg.m_ctlAlarmTime.SetTime(&due);
+    dlg.m_Repeat = REPEAT_PARMS{};
+    dlg.m_Repeat.nRepeatType = REPEAT_INTERVAL;
+    dlg.m_Repeat.nMilliseconds = 1;
+    dlg.m_Repeat.nRepeatCount = 5;
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
+    const bool armed = dlg.m_Alarm.IsArmed() != 0;
+    // The worker disarms itself after posting its last notification.
+    const bool over = armed && testing_support::WaitUntil(
+                                   [&] { return dlg.m_Alarm.IsArmed() == 0; },
+                                   std::chrono::seconds(30));
+    std::cout << (over ? "ready" : armed ? "the series did not end" : "not armed") << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+  });
+  return AfxWinMain(argc, argv);
+}
