@@ -99,14 +99,15 @@ strict_clang=(clang++-14 -std=c++20 -Weverything -Wno-c++98-compat -Wno-c++98-co
   -Wno-padded -Werror)
 installed_headers=("$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h)
 
-# Writes to $1 what a consumer with min and max macros has before our headers: the standard
-# headers that the files $2... include, then the two macros.
+# Writes to $1 what a consumer with min and max macros has before our headers: the standard C++
+# headers that the files $2... include (not the platform's .h ones, which only Windows has), then
+# the two macros.
 write_minmax_prelude() {
   local prelude=$1
   shift
   {
     echo '// The standard headers first, then min and max as function-like macros.'
-    grep -ho '^#include <[^>]*>' "$@" | sort -u
+    grep -ho '^#include <[^>.]*>' "$@" | sort -u
     echo '#define min(a, b) (((a) < (b)) ? (a) : (b))'
     echo '#define max(a, b) (((a) > (b)) ? (a) : (b))'
   } >"$prelude"
