@@ -226,14 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, RuleEnablingTest, ::testing::ValuesIn(kRuleCases
 class TemplateTest : public DemoDialogTest {};
 
 TEST_F(TemplateTest, UpDownRangesAreSetAtStartUp) {
-  for (const auto& range : testing_support::kUpDownRanges) {
-    int lower = -1;
-    int upper = -1;
-    m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
-                             reinterpret_cast<LPARAM>(&upper));
-    EXPECT_EQ(lower, range.lower) << "up-down " << range.id;
-    EXPECT_EQ(upper, range.upper) << "up-down " << range.id;
-  }
+  testing_support::ExpectStartUpRanges(m_dlg);
 }
 
 TEST_F(TemplateTest, CaptionAndTabStopsFollowTheTemplate) {

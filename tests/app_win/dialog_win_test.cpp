@@ -57,14 +57,7 @@ class DemoDialogWinTest : public ::testing::Test {
 };
 
 TEST_F(DemoDialogWinTest, StartsWithTheRangesTimeFormatAndRecordOfItsInitialisation) {
-  for (const auto& range : testing_support::kUpDownRanges) {
-    int lower = -1;
-    int upper = -1;
-    m_dlg.SendDlgItemMessage(range.id, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
-                             reinterpret_cast<LPARAM>(&upper));
-    EXPECT_EQ(lower, range.lower) << "up-down " << range.id;
-    EXPECT_EQ(upper, range.upper) << "up-down " << range.id;
-  }
+  testing_support::ExpectStartUpRanges(m_dlg);
   EXPECT_EQ(m_dlg.GetDlgItem(IDC_ALARM_TIME)->GetStyle() & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
   EXPECT_EQ(Text(IDC_COUNT), "1");
   EXPECT_TRUE(Checked(IDC_REPEAT_OFF));
