@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 
 namespace app_test {
 namespace {
@@ -30,7 +30,7 @@ std::size_t AnyAbout(const platform::ui::test::AnnouncementRecorder& heard, cons
                                                 [&](const auto& h) { return h.widget == widget; }));
 }
 
-class AccessibleEventsTest : public DemoDialogTest {
+class AccessibleEventsTest : public QtDemoDialogTest {
  protected:
   // Waits until the clock display has changed `changes` times (a tick shows a new second).
   bool LetTheClockTick(int changes) {

@@ -1,5 +1,6 @@
-// Helpers for the demo dialog's tests: the dialog built on Qt's offscreen platform, a scratch
-// working directory for the alarm log, a beep counter, and input as a person gives it.
+// Helpers for the demo dialog's tests, on either backend: the dialog shown and active, a scratch
+// working directory for the alarm log, a beep counter, and input as a person gives it (clicks on
+// what is under the point, keys to the focus).
 //
 //   class MyTest : public app_test::DemoDialogTest {};
 //   TEST_F(MyTest, Fires) {
@@ -8,11 +9,6 @@
 //   }
 #pragma once
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +18,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,7 +27,7 @@
 #include "app/demo_dlg.h"
 #include "app/resource.h"
 #include "platform/sound/beep.h"
-#include "platform/ui/testing/test_seam.h"
+#include "platform/ui/testing/input.h"
 #include "tests/support/run_until.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +35,7 @@ namespace app_test {
 
 using namespace std::chrono_literals;
 
+using platform::ui::test::Key;
 using testing_support::LetTheLoopTurn;
 using testing_support::RunUntil;
 
@@ -62,7 +61,7 @@ class BeepCounter {
         m_calls.push_back({frequency, duration, std::chrono::steady_clock::now()});
       }
       if (cost > 0ms) {
-        QTest::qSleep(static_cast<int>(cost.count()));
+        std::this_thread::sleep_for(cost);
       }
       return BOOL{1};
     });
@@ -116,69 +115,36 @@ inline std::uint64_t Ticks(const SYSTEMTIME& st) {
   return platform::ToTicks(ft);
 }
 
-// A demo dialog, built modeless from template 102 and shown, in a scratch working directory with
-// beeps counted. The dialog is destroyed (and its alarm aborted) before the guards end.
+// A demo dialog, built modeless from template 102, shown and active, in a scratch working
+// directory with beeps counted. The dialog is destroyed (and its alarm aborted) before the guards
+// end.
 class DemoDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::test::EnsureUiStarted();
     ASSERT_TRUE(m_dlg.Create(IDD_DEMO_DIALOG));
-    QWidget* window = platform::ui::test::WidgetOf(m_dlg);
-    ASSERT_NE(window, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(platform::ui::test::BringToFront(m_dlg)) << "the dialog never became active";
   }
   void TearDown() override { m_dlg.DestroyWindow(); }
 
-  QWidget* Control(int id) const { return platform::ui::test::ControlWidget(m_dlg, id); }
-
-  // Presses the left mouse button at `local` in control `id` (its centre when omitted) on the
-  // widget really under that point, as the window system delivers a click; returns that widget.
-  QWidget* ClickAt(int id, std::optional<QPoint> local = std::nullopt) {
-    QWidget* control = Control(id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control != nullptr ? ClickOn(control, local.value_or(control->rect().center()))
-                              : nullptr;
+  // Presses the left button at the point (`fx`, `fy`) of control `id`, as fractions of its size,
+  // on whatever is really under that point; false (and a failure) when that is not the control.
+  bool ClickAt(int id, double fx = 0.5, double fy = 0.5) {
+    CWnd* control = m_dlg.GetDlgItem(id);
+    const bool clicked = control != nullptr && platform::ui::test::ClickAt(*control, fx, fy);
+    EXPECT_TRUE(clicked) << "control " << id << " is not under the point " << fx << "," << fy;
+    return clicked;
   }
-  static QWidget* ClickOn(QWidget* widget, QPoint local) {
-    const QPoint global = widget->mapToGlobal(local);
-    QWidget* hit = QApplication::widgetAt(global);
-    EXPECT_NE(hit, nullptr) << "nothing under " << local.x() << "," << local.y();
-    if (hit != nullptr) {
-      QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
-    }
-    return hit;
+  // Clicks a button, radio button or check box at its centre, as the user does.
+  void Click(int id) { ASSERT_TRUE(ClickAt(id)); }
+  // Presses a key, with modifiers held, on the focused control.
+  static void Press(Key key, unsigned modifiers = platform::ui::test::kNoModifier) {
+    platform::ui::test::PressKey(key, modifiers);
   }
-  // Sends a key press and release to whichever widget has the focus.
-  static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the focus";
-    QTest::keyClick(focus, key, modifiers);
-  }
-  // Types `text` into whichever widget has the focus, key by key, as a keyboard with a US layout
-  // does: a character typed with Shift comes between a press and a release of the Shift key itself.
-  static void Keys(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the focus";
-    static const QString kShifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
-    for (const QChar c : text) {
-      const char latin = c.toLatin1();
-      if (c.isUpper() || kShifted.contains(c)) {
-        QTest::keyPress(focus, Qt::Key_Shift);
-        QTest::keyClick(focus, latin, Qt::ShiftModifier);
-        QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
-      } else {
-        QTest::keyClick(focus, latin);
-      }
-    }
-  }
-
-  // Clicks a button, radio button or check box as the user does.
-  void Click(int id) {
-    auto* button = qobject_cast<QAbstractButton*>(Control(id));
-    ASSERT_NE(button, nullptr) << "control " << id;
-    button->click();
-  }
+  // Types `text` into the focused control, key by key.
+  static void TypeText(std::string_view text) { platform::ui::test::TypeText(text); }
+  // The control that has the keyboard focus; 0 when none has it.
+  int FocusedId() const { return platform::ui::test::FocusedId(m_dlg); }
 
   std::string Text(int id) const {
     CString text;
@@ -188,25 +154,24 @@ class DemoDialogTest : public ::testing::Test {
   bool Enabled(int id) const { return m_dlg.GetDlgItem(id)->IsWindowEnabled() != 0; }
   bool Checked(int id) const { return m_dlg.IsDlgButtonChecked(id) == BST_CHECKED; }
 
-  // Types `text` into an edit that has the focus, replacing its content, as the user does; the
-  // focus stays in the edit, so no handler has read it yet.
-  void Type(int id, const QString& text) {
-    auto* edit = qobject_cast<QLineEdit*>(Control(id));
-    ASSERT_NE(edit, nullptr) << "control " << id;
-    edit->setFocus();
-    ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+  // Clicks into edit `id` and types `text` over its content, as the user does; the focus stays
+  // in the edit, so no kill-focus handler has read it yet.
+  void Type(int id, std::string_view text) {
+    ASSERT_TRUE(ClickAt(id));
+    ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; })) << "control " << id;
+    Press(Key::kHome);
+    Press(Key::kEnd, platform::ui::test::kShift);
+    Press(Key::kDelete);
+    TypeText(text);
   }
-  // Moves the focus to "ABORT", so that an edit that had it loses it.
+  // Tabs to the next control, so that an edit that had the focus loses it.
   void MoveFocusAway() {
-    QWidget* abort = Control(IDC_ABORT);
-    abort->setFocus();
-    ASSERT_TRUE(RunUntil([&] { return abort->hasFocus(); }));
+    const int from = FocusedId();
+    Press(Key::kTab);
+    ASSERT_TRUE(RunUntil([&] { return FocusedId() != from; })) << "Tab left the focus on " << from;
   }
   // Types into an edit and moves the focus away, so that its kill-focus handler runs.
-  void Enter(int id, const QString& text) {
+  void Enter(int id, std::string_view text) {
     Type(id, text);
     MoveFocusAway();
   }

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/demo_template.h"
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 
 namespace {
 
-using app_test::DemoDialogTest;
+using app_test::QtDemoDialogTest;
 using app_test::RunUntil;
 
 // What the value interface must report.
@@ -91,7 +91,7 @@ const ControlCase kControlCases[] = {
 };
 static_assert(std::size(kControlCases) == 50);
 
-class ControlTableTest : public DemoDialogTest {
+class ControlTableTest : public QtDemoDialogTest {
  protected:
   // The name a screen reader must announce for control #i, from the template: its accessible
   // name, else for an up-down its buddy's name and " up-down", else for a display text what it

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace app_test {
@@ -24,10 +24,10 @@ std::string Iso(QDate date) {
   return date.toString(Qt::ISODate).toStdString();
 }
 
-class DateKeysTest : public DemoDialogTest {
+class DateKeysTest : public QtDemoDialogTest {
  protected:
   void SetUp() override {
-    DemoDialogTest::SetUp();
+    QtDemoDialogTest::SetUp();
     // The end-date picker starts disabled (no repeat rule): enabling it is part of every case.
     ClickAt(IDC_REPEAT_INTERVAL);
     ClickAt(IDC_REPEAT_UNTIL);

@@ -9,7 +9,7 @@
 
 #include "app/demo_app.h"
 #include "app/demo_template.h"
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/process_stats.h"
@@ -19,12 +19,12 @@
 
 namespace {
 
-using app_test::DemoDialogTest;
+using app_test::QtDemoDialogTest;
 using app_test::RunUntil;
 using testing_support::ThreadCount;
 using testing_support::WaitUntil;
 
-class StartUpTest : public DemoDialogTest {};
+class StartUpTest : public QtDemoDialogTest {};
 
 TEST_F(StartUpTest, SelectsRepeatOffAndForeverWithCountOne) {
   EXPECT_TRUE(Checked(IDC_REPEAT_OFF));
@@ -160,7 +160,7 @@ const int kCommandControls[] = {IDC_REPEAT_OFF,     IDC_REPEAT_INTERVAL, IDC_REP
 const int kAlwaysEnabled[] = {IDC_ABORT,  IDC_GRP_REPEAT, IDC_GRP_ALARM,
                               IDC_STATUS, IDC_TIME,       IDC_NEXT_ALARM};
 
-class RuleEnablingTest : public DemoDialogTest, public ::testing::WithParamInterface<RuleCase> {
+class RuleEnablingTest : public QtDemoDialogTest, public ::testing::WithParamInterface<RuleCase> {
  protected:
   void ExpectGroup(const int* begin, const int* end, bool enabled, const char* group) {
     for (const int* id = begin; id != end; ++id) {
@@ -223,7 +223,7 @@ TEST_P(RuleEnablingTest, ArmedDisablesEveryEditingControlButAbort) {
 INSTANTIATE_TEST_SUITE_P(Rules, RuleEnablingTest, ::testing::ValuesIn(kRuleCases),
                          testing_support::CaseName{});
 
-class TemplateTest : public DemoDialogTest {};
+class TemplateTest : public QtDemoDialogTest {};
 
 TEST_F(TemplateTest, UpDownRangesAreSetAtStartUp) {
   testing_support::ExpectStartUpRanges(m_dlg);

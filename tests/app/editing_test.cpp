@@ -6,23 +6,23 @@
 #include <cstring>
 #include <string>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace {
 
-using app_test::DemoDialogTest;
+using app_test::QtDemoDialogTest;
 using app_test::LogLines;
 using app_test::RunUntil;
 using app_test::Ticks;
 using app_test::Time;
 using namespace std::chrono_literals;
 
-class EditingTest : public DemoDialogTest {
+class EditingTest : public QtDemoDialogTest {
  protected:
   void SetUp() override {
-    DemoDialogTest::SetUp();
+    QtDemoDialogTest::SetUp();
     // The end conditions are editable under any rule but "Repeat Off".
     Click(IDC_REPEAT_INTERVAL);
   }
@@ -213,7 +213,7 @@ TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
   const SpinCase& spin = GetParam();
   Click(spin.rule);
 
-  Type(spin.edit, QString::number(spin.upper - 1));
+  Type(spin.edit, std::to_string(spin.upper - 1));
   // A value typed elsewhere and not read back yet: the scroll handler reads it too.
   const int other = spin.edit == IDC_SECONDS ? IDC_MINUTES : IDC_SECONDS;
   m_dlg.SetDlgItemText(other, "9");
@@ -225,7 +225,7 @@ TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
   EXPECT_EQ(Field(), spin.upper);
 
-  Type(spin.edit, QString::number(spin.lower + 1));
+  Type(spin.edit, std::to_string(spin.lower + 1));
   Step(Qt::Key_Down);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.lower));
   EXPECT_EQ(Field(), spin.lower);

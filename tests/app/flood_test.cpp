@@ -15,7 +15,7 @@
 #include <mutex>
 #include <string>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/process_stats.h"
 
 namespace app_test {
@@ -31,7 +31,7 @@ constexpr long kMemoryGrowthLimitKb = 128 * 1024;
 // gigabytes within the seconds measured here, far beyond either limit.
 constexpr int kMeasuredBeeps = 30;
 
-class FloodTest : public DemoDialogTest {
+class FloodTest : public QtDemoDialogTest {
  protected:
   FloodTest() {
     // Replaces the fixture's counter: each beep costs the UI thread 100 ms, as the real tone does,
@@ -141,6 +141,53 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_EQ(Beeps(), beeps_when_handled.load());
+}
+
+// The same flood with the fixture's own counter slowed down, and the click queued behind it.
+class QueuedClickFloodTest : public QtDemoDialogTest {
+ protected:
+  // Each handled notification holds the dialog for 100 ms, as the real tone does.
+  BeepCounter m_slowBeeps{100ms};
+};
+
+TEST_F(QueuedClickFloodTest, AbortStaysUsableAndStopsTheBeeps) {
+  // Yesterday, every millisecond, forever: millions of past alarms to catch up on.
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const FILETIME yesterday = platform::FromTicks(Ticks(now) - platform::kTicksPerDay);
+  SYSTEMTIME start{};
+  FileTimeToSystemTime(&yesterday, &start);
+  Click(IDC_REPEAT_INTERVAL);
+  Enter(IDC_MILLISECONDS, "1");
+  PickAlarm(start);
+  Click(IDC_SET_ALARM);
+  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
+  ASSERT_TRUE(RunUntil([&] { return m_slowBeeps.Count() >= 3; }));
+
+  // The user's click waits in the event queue behind the flood, as a real click does.
+  QWidget* abort = Control(IDC_ABORT);
+  const QPoint centre = abort->rect().center();
+  const auto clicked = std::chrono::steady_clock::now();
+  QTest::mousePress(abort, Qt::LeftButton, {}, centre);
+  QCoreApplication::postEvent(abort, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(centre),
+                                                     abort->mapToGlobal(QPointF(centre)),
+                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 10s));
+  const auto handled = std::chrono::steady_clock::now() - clicked;
+  EXPECT_LT(handled, 2s) << "the click waited behind the flood";
+
+  // Everything still queued from the aborted alarm writes its line without a beep; once the
+  // fence behind them is through, nothing more comes.
+  const std::size_t lines = LogLines().size();
+  const int beeps = m_slowBeeps.Count();
+  EXPECT_GE(static_cast<int>(lines), beeps);
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 30s));
+  const std::size_t fenced = LogLines().size();
+  EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
+  EXPECT_EQ(m_slowBeeps.Count(), beeps);
+  ASSERT_TRUE(LetTheLoopTurn(10));
+  EXPECT_EQ(LogLines().size(), fenced);
+  EXPECT_TRUE(Enabled(IDC_SET_ALARM));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 #include "tests/support/wait_until.h"
@@ -42,7 +42,7 @@ std::string FormatExactly(FILETIME ft) {
   return Format(ft) + milliseconds;
 }
 
-class InputTest : public DemoDialogTest {
+class InputTest : public QtDemoDialogTest {
  protected:
   QDateTimeEdit* Picker(int id) const { return qobject_cast<QDateTimeEdit*>(Control(id)); }
 
@@ -222,7 +222,7 @@ TEST_P(UpDownClickTest, ArrowsStepTheBuddyAndTheRecordWithinTheRange) {
   const UpDownCase& c = GetParam();
   ClickAt(c.rule);
   ASSERT_TRUE(Enabled(c.spin));
-  Enter(c.buddy, QString::fromLatin1(c.start));
+  Enter(c.buddy, c.start);
   QWidget* spin = Control(c.spin);
   const QPoint upper(spin->width() / 2, spin->height() / 4);
   const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
@@ -406,7 +406,7 @@ TEST_P(ReturnInAnEditTest, ArmsWithTheTypedValue) {
     ClickAt(radio);
   }
   for (const auto& [id, text] : c.entered) {
-    Enter(id, QString::fromLatin1(text));
+    Enter(id, text);
   }
   const FILETIME start =
       platform::FromTicks(Ticks(kNow) - c.secondsBefore * platform::kTicksPerSecond);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
+#include "app_test_support_qt.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace app_test {
 namespace {
 
-class KeyboardTest : public DemoDialogTest {
+class KeyboardTest : public QtDemoDialogTest {
  protected:
   // What a screen reader names the focused control.
   static std::string FocusName() {

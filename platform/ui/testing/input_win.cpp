@@ -3,10 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/testing/input_win.h"
 
 #include "platform/ui/detail/window_win.h"
+#include "platform/ui/wnd.h"
 
 namespace platform::ui::test {
 namespace {
@@ -42,7 +44,124 @@ void HandleQueued() {
   }
 }
 
+WORD VirtualKey(Key key) {
+  switch (key) {
+    case Key::kTab:
+      return VK_TAB;
+    case Key::kReturn:
+      return VK_RETURN;
+    case Key::kEscape:
+      return VK_ESCAPE;
+    case Key::kSpace:
+      return VK_SPACE;
+    case Key::kUp:
+      return VK_UP;
+    case Key::kDown:
+      return VK_DOWN;
+    case Key::kLeft:
+      return VK_LEFT;
+    case Key::kRight:
+      return VK_RIGHT;
+    case Key::kHome:
+      return VK_HOME;
+    case Key::kEnd:
+      return VK_END;
+    case Key::kDelete:
+      return VK_DELETE;
+    case Key::kBackspace:
+      return VK_BACK;
+    case Key::kF4:
+      return VK_F4;
+  }
+  return 0;
+}
+
+// The navigation keys are the extended ones of a full keyboard, not those of the number pad.
+bool Extended(WORD key) {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0U) | (Extended(key) ? KEYEVENTF_EXTENDEDKEY : 0U);
+  Send(input);
+}
+
+// Presses `key` with the modifier keys of `modifiers` held, then releases them all.
+void Chord(WORD key, unsigned modifiers) {
+  const struct {
+    unsigned flag;
+    WORD key;
+  } held[] = {{kShift, VK_SHIFT}, {kControl, VK_CONTROL}, {kAlt, VK_MENU}};
+  for (const auto& h : held) {
+    if ((modifiers & h.flag) != 0) {
+      SendKey(h.key, false);
+    }
+  }
+  SendKey(key, false);
+  SendKey(key, true);
+  for (const auto& h : held) {
+    if ((modifiers & h.flag) != 0) {
+      SendKey(h.key, true);
+    }
+  }
+  HandleQueued();
+}
+
 }  // namespace
+
+void EnsureUiStarted() {
+  detail::StartUi(0, nullptr, nullptr);
+}
+
+bool BringToFront(const CWnd& window) {
+  return BringToFront(window.GetSafeHwnd());
+}
+
+bool ClickAt(const CWnd& control, double fx, double fy) {
+  return Click(control.GetSafeHwnd(), fx, fy);
+}
+
+void PressKey(Key key, unsigned modifiers) {
+  Chord(VirtualKey(key), modifiers);
+}
+
+void TypeText(std::string_view text) {
+  for (const char c : text) {
+    // The low byte is the key, the high byte the shift state that types `c` on this layout.
+    const SHORT scan = ::VkKeyScanW(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    if (scan == -1) {
+      continue;
+    }
+    const unsigned shift = (scan & 0x100) != 0 ? kShift : kNoModifier;
+    Chord(static_cast<WORD>(scan & 0xFF), shift);
+  }
+}
+
+int FocusedId(const CWnd& dialog) {
+  const HWND dlg = dialog.GetSafeHwnd();
+  // A picker's drop-down is a pop-up whose parent is the picker.
+  for (HWND part = ::GetFocus(); part != nullptr; part = ::GetParent(part)) {
+    if (::GetParent(part) == dlg) {
+      return ::GetDlgCtrlID(part);
+    }
+  }
+  return 0;
+}
 
 bool BringToFront(HWND hwnd) {
   ::ShowWindow(hwnd, SW_SHOW);
@@ -92,16 +211,6 @@ bool Click(HWND hwnd, double fx, double fy) {
   return true;
 }
 
-void PressKey(unsigned key) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = static_cast<WORD>(key);
-  Send(input);
-  input.ki.dwFlags = KEYEVENTF_KEYUP;
-  Send(input);
-  HandleQueued();
-}
-
 bool UnderWine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
@@ -140,7 +249,85 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound
 }
 
 namespace {
+
+// A message-only window that counts the turns of LetTheLoopTurn: each posted turn posts the next.
+constexpr UINT kTurn = WM_APP + 1;
+
+LRESULT CALLBACK TurnProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kTurn) {
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  int& left = *reinterpret_cast<int*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (--left > 0) {
+    ::PostMessageW(hwnd, kTurn, 0, 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool LetTheLoopTurn(int turns) {
+  static const ATOM kClass = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = TurnProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"WakeminderTestTurns";
+    return ::RegisterClassW(&windowClass);
+  }();
+  const HWND counter = ::CreateWindowExW(0, MAKEINTATOM(kClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                         nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (counter == nullptr) {
+    return false;
+  }
+  int left = turns;
+  ::SetWindowLongPtrW(counter, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&left));
+  ::PostMessageW(counter, kTurn, 0, 0);
+  const bool done = RunUntil([&] { return left <= 0; });
+  // Destroying the window drops a turn still queued, so it never finds `left` gone.
+  ::DestroyWindow(counter);
+  return done;
+}
+
+namespace {
+
 MessageBoxCloser* g_closer = nullptr;  // UI thread only
+
+// The buttons and the icon that box `hwnd` shows, as the MB_ flags that ask for them.
+UINT TypeShown(HWND hwnd) {
+  const auto has = [hwnd](int id) { return ::GetDlgItem(hwnd, id) != nullptr; };
+  UINT type = MB_OK;
+  if (has(IDYES)) {
+    type = has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+  } else if (has(IDABORT)) {
+    type = MB_ABORTRETRYIGNORE;
+  } else if (has(IDRETRY)) {
+    type = MB_RETRYCANCEL;
+  } else if (has(IDCANCEL)) {
+    type = MB_OKCANCEL;
+  }
+  // The platform's boxes show the shared system icons, so the handles compare equal.
+  const struct {
+    LPCWSTR icon;
+    UINT flag;
+  } icons[] = {{IDI_HAND, MB_ICONHAND},
+               {IDI_QUESTION, MB_ICONQUESTION},
+               {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
+               {IDI_ASTERISK, MB_ICONASTERISK}};
+  for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const auto shown = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON || shown == nullptr) {
+      continue;
+    }
+    for (const auto& i : icons) {
+      if (::LoadIconW(nullptr, i.icon) == shown) {
+        type |= i.flag;
+      }
+    }
+  }
+  return type;
+}
+
 }  // namespace
 
 // Looks for a message box of this thread at each tick of a thread timer, which also ticks inside
@@ -167,7 +354,8 @@ struct MessageBoxWatch {
     };
     // The box's text is its static control 0xFFFF.
     const HWND message = ::GetDlgItem(hwnd, 0xFFFF);
-    g_closer->m_shown.push_back({text(hwnd), message != nullptr ? text(message) : std::string()});
+    g_closer->m_shown.push_back(
+        {message != nullptr ? text(message) : std::string(), text(hwnd), TypeShown(hwnd)});
     PressAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     return FALSE;
   }

@@ -2,7 +2,6 @@
 
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/window.h"
 #include "platform/ui/wnd.h"
 
@@ -31,18 +30,6 @@ std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
   return widgets;
 }
 
-MessageBoxCloser::MessageBoxCloser() {
-  detail::MessageBoxHook() = [this](const std::string& text, const std::string& caption,
-                                    UINT type) {
-    m_shown.push_back({text, caption, type});
-    return true;
-  };
-}
-
-MessageBoxCloser::~MessageBoxCloser() {
-  detail::MessageBoxHook() = nullptr;
-}
-
 ModalDialogHook::ModalDialogHook(std::function<void(CDialog&)> action) {
   detail::ModalLoopHook() = std::move(action);
 }
@@ -59,10 +46,6 @@ AnnouncementRecorder::AnnouncementRecorder() {
 
 AnnouncementRecorder::~AnnouncementRecorder() {
   detail::AnnouncementHook() = nullptr;
-}
-
-void EnsureUiStarted() {
-  detail::EnsureUiStarted();
 }
 
 }  // namespace test

@@ -1,7 +1,8 @@
-// The seam through which tests drive and watch the class library's real widgets.
+// What tests see of the Qt backend's real widgets, beyond the input both backends take
+// (platform/ui/testing/input.h, included here).
 //
-// Tests find the widget of a window or control to click it, type into it or read its geometry,
-// close message boxes as a user would, and act once a modal dialog is running:
+// Tests find the widget of a window or control to read its geometry or what a screen reader
+// reads, hear the library's announcements, and act once a modal dialog is running:
 //
 //   platform::ui::test::MessageBoxCloser closer;        // presses OK on every box shown
 //   platform::ui::test::ModalDialogHook hook([](CDialog& dlg) {
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/testing/input.h"
 #include "platform/ui/ui_types.h"
 
 class QWidget;
@@ -35,27 +37,6 @@ QWidget* ControlWidget(const CWnd& dialog, int id);
 // The widgets of every control of `dialog` in template order, statics without an identifier
 // included; empty while the window does not exist.
 std::vector<QWidget*> ControlWidgets(const CWnd& dialog);
-
-struct MessageBoxRecord {
-  std::string text;
-  std::string caption;
-  UINT type;  // as given to AfxMessageBox
-};
-
-// While it exists, every message box is shown for real and, once its own event loop runs, closed
-// by a click on its first button (OK for MB_OK), and recorded. Not nestable.
-class MessageBoxCloser {
- public:
-  MessageBoxCloser();
-  ~MessageBoxCloser();
-  MessageBoxCloser(const MessageBoxCloser&) = delete;
-  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
-
-  const std::vector<MessageBoxRecord>& Shown() const { return m_shown; }
-
- private:
-  std::vector<MessageBoxRecord> m_shown;
-};
 
 // While it exists, `action` runs once for each modal dialog, inside its modal loop, after the
 // dialog is shown. Not nestable.
@@ -92,9 +73,5 @@ class AnnouncementRecorder {
  private:
   std::vector<AnnouncementRecord> m_heard;
 };
-
-// Starts the UI (a Qt application) if it has not started yet, for tests that build dialogs
-// without AfxWinMain. Reads QT_QPA_PLATFORM like any Qt program.
-void EnsureUiStarted();
 
 }  // namespace platform::ui::test

@@ -1,0 +1,117 @@
+// Input as a person gives it, on whichever backend the library runs, and waits inside the UI
+// thread's loop: the same dialog tests drive the Qt widgets and the platform's own controls.
+//
+// A click presses the left button at a point of a control and goes to whatever is really under
+// that point (on Qt the widget `QApplication::widgetAt` finds; on Windows the platform's input
+// queue through SendInput); keys go to the focused control. Nothing here sends a control a message
+// on a person's behalf: tests read state back through the class library's own calls.
+//
+//   platform::ui::test::ClickAt(*dlg.GetDlgItem(IDC_REPEAT_INTERVAL));
+//   platform::ui::test::PressKey(platform::ui::test::Key::kTab);
+//   platform::ui::test::FocusedId(dlg)     // IDC_COUNT
+//   platform::ui::test::TypeText("12");
+//   ASSERT_TRUE(platform::ui::test::RunUntil([&] { return dlg.m_Repeat.nCount == 12; }));
+//
+// UI thread only. A test-only library (platform_ui_testing); the program never links it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/ui_types.h"
+
+class CWnd;
+
+namespace platform::ui::test {
+
+// Starts the UI if it has not started yet, for tests that build dialogs without AfxWinMain.
+void EnsureUiStarted();
+
+// Brings the top-level window `window` to the front and makes it active, so that input reaches
+// it; false when that has not happened within a few seconds.
+bool BringToFront(const CWnd& window);
+
+// Presses and releases the left button at the point (`fx`, `fy`) of `control`'s rectangle, as
+// fractions of its width and height (its centre by default), on whatever is under that point.
+// False when `control` has no window or nothing of it is under the point.
+//   ClickAt(*dlg.GetDlgItem(IDC_DAYS_SPIN), 0.5, 0.25)   // the upper arrow of an up-down
+bool ClickAt(const CWnd& control, double fx = 0.5, double fy = 0.5);
+
+// The keys the dialogs' tests press; letters and digits are typed with TypeText.
+enum class Key {
+  kTab,
+  kReturn,
+  kEscape,
+  kSpace,
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kDelete,
+  kBackspace,
+  kF4,
+};
+// Modifier keys held while a key is pressed; combined with |.
+enum Modifiers : unsigned {
+  kNoModifier = 0,
+  kShift = 1U << 0,
+  kControl = 1U << 1,
+  kAlt = 1U << 2,
+};
+
+// Presses and releases `key` with `modifiers` held, sent to the focused control.
+void PressKey(Key key, unsigned modifiers = kNoModifier);
+// Types `text` (printable ASCII) into the focused control key by key, as a keyboard with a US
+// layout does: a character typed with Shift comes between a press and a release of Shift.
+void TypeText(std::string_view text);
+
+// The identifier of `dialog`'s control that holds the keyboard focus, or of the control a focused
+// part belongs to (a picker's field, a calendar's grid); 0 when none of its controls has it.
+int FocusedId(const CWnd& dialog);
+
+// Handles the UI thread's events until `done()` holds or `bound` has passed; returns whether it
+// held. `done` is checked first, then between events and every few milliseconds (for a condition
+// another thread makes true).
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds bound = std::chrono::seconds(10));
+// Lets the UI loop turn `turns` times, counted by a call that queues itself again each turn, so
+// that whatever was posted before has been handled. False if that took longer than the bound.
+bool LetTheLoopTurn(int turns);
+
+// Whether the program runs under Wine, whose common controls differ from the platform's
+// documented behaviour in a few places (tests that meet one skip with the reason).
+bool UnderWine();
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  UINT type;  // the buttons and the icon, as given to AfxMessageBox (MB_OK | MB_ICONERROR)
+};
+
+// While it exists, every message box is shown for real, read (text, caption, and buttons and
+// icon as shown) and closed by a click on its first button, as a user would. Not nestable.
+//   platform::ui::test::MessageBoxCloser boxes;
+//   ClickAt(*dlg.GetDlgItem(IDC_SET_ALARM));   // returns once the box is closed
+//   boxes.Shown()[0].text                      // "Error: ..."
+class MessageBoxCloser {
+ public:
+  MessageBoxCloser();
+  ~MessageBoxCloser();
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  const std::vector<MessageBoxRecord>& Shown() const { return m_shown; }
+
+ private:
+  friend struct MessageBoxWatch;
+  std::vector<MessageBoxRecord> m_shown;
+  std::uintptr_t m_timer = 0;  // Windows: the thread timer that looks for a box
+};
+
+}  // namespace platform::ui::test

@@ -1,0 +1,214 @@
+#include "platform/ui/testing/input.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/hooks.h"
+#include "platform/ui/detail/ui_start.h"
+#include "platform/ui/detail/window.h"
+#include "platform/ui/wnd.h"
+
+namespace platform::ui::test {
+namespace {
+
+QWidget* WidgetOfWnd(const CWnd& wnd) {
+  detail::Window* window = detail::WindowOf(wnd);
+  return window != nullptr ? window->widget() : nullptr;
+}
+
+Qt::Key QtKey(Key key) {
+  switch (key) {
+    case Key::kTab:
+      return Qt::Key_Tab;
+    case Key::kReturn:
+      return Qt::Key_Return;
+    case Key::kEscape:
+      return Qt::Key_Escape;
+    case Key::kSpace:
+      return Qt::Key_Space;
+    case Key::kUp:
+      return Qt::Key_Up;
+    case Key::kDown:
+      return Qt::Key_Down;
+    case Key::kLeft:
+      return Qt::Key_Left;
+    case Key::kRight:
+      return Qt::Key_Right;
+    case Key::kHome:
+      return Qt::Key_Home;
+    case Key::kEnd:
+      return Qt::Key_End;
+    case Key::kDelete:
+      return Qt::Key_Delete;
+    case Key::kBackspace:
+      return Qt::Key_Backspace;
+    case Key::kF4:
+      return Qt::Key_F4;
+  }
+  return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+  Qt::KeyboardModifiers result = Qt::NoModifier;
+  if ((modifiers & kShift) != 0) {
+    result |= Qt::ShiftModifier;
+  }
+  if ((modifiers & kControl) != 0) {
+    result |= Qt::ControlModifier;
+  }
+  if ((modifiers & kAlt) != 0) {
+    result |= Qt::AltModifier;
+  }
+  return result;
+}
+
+// Quits `loop` as soon as `done` holds, checked before every event the application handles.
+class QuitWhenDone : public QObject {
+ public:
+  QuitWhenDone(QEventLoop& loop, const std::function<bool()>& done) : m_loop(loop), m_done(done) {}
+
+  bool eventFilter(QObject*, QEvent*) override {
+    Check();
+    return false;
+  }
+  void Check() {
+    if (m_done()) {
+      m_loop.quit();
+    }
+  }
+
+ private:
+  QEventLoop& m_loop;
+  const std::function<bool()>& m_done;
+};
+
+}  // namespace
+
+void EnsureUiStarted() {
+  detail::EnsureUiStarted();
+}
+
+bool BringToFront(const CWnd& window) {
+  QWidget* widget = WidgetOfWnd(window);
+  if (widget == nullptr) {
+    return false;
+  }
+  widget->show();
+  widget->activateWindow();
+  return QTest::qWaitForWindowActive(widget);
+}
+
+bool ClickAt(const CWnd& control, double fx, double fy) {
+  QWidget* widget = WidgetOfWnd(control);
+  if (widget == nullptr) {
+    return false;
+  }
+  const QPoint local(static_cast<int>(widget->width() * fx),
+                     static_cast<int>(widget->height() * fy));
+  const QPoint global = widget->mapToGlobal(local);
+  QWidget* hit = QApplication::widgetAt(global);
+  if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
+    return false;
+  }
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+  return true;
+}
+
+void PressKey(Key key, unsigned modifiers) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr) {
+    QTest::keyClick(focus, QtKey(key), QtModifiers(modifiers));
+  }
+}
+
+void TypeText(std::string_view text) {
+  static constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
+  for (const char c : text) {
+    // Each character goes to whichever widget has the focus by then, as typing does.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+      return;
+    }
+    if ((c >= 'A' && c <= 'Z') || kShifted.find(c) != std::string_view::npos) {
+      QTest::keyPress(focus, Qt::Key_Shift);
+      QTest::keyClick(focus, c, Qt::ShiftModifier);
+      QTest::keyRelease(focus, Qt::Key_Shift, Qt::ShiftModifier);
+    } else {
+      QTest::keyClick(focus, c);
+    }
+  }
+}
+
+int FocusedId(const CWnd& dialog) {
+  detail::Window* window = detail::WindowOf(dialog);
+  if (window == nullptr || !window->IsDialog()) {
+    return 0;
+  }
+  const auto& controls = static_cast<detail::DialogWindow*>(window)->controls();
+  for (QWidget* part = QApplication::focusWidget(); part != nullptr; part = part->parentWidget()) {
+    for (const auto& control : controls) {
+      if (control->widget() == part) {
+        return control->id();
+      }
+    }
+  }
+  return 0;
+}
+
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  if (done()) {
+    return true;
+  }
+  QEventLoop loop;
+  QuitWhenDone quitter(loop, done);
+  QCoreApplication::instance()->installEventFilter(&quitter);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&quitter] { quitter.Check(); });
+  poll.start(5);
+  QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+  loop.exec();
+  QCoreApplication::instance()->removeEventFilter(&quitter);
+  return done();
+}
+
+bool LetTheLoopTurn(int turns) {
+  // Shared, so that turns still queued after a time-out find their state gone and stop.
+  auto left = std::make_shared<int>(turns);
+  auto turn = std::make_shared<std::function<void()>>();
+  *turn = [left, next = std::weak_ptr<std::function<void()>>(turn)] {
+    if (--*left > 0) {
+      if (const auto again = next.lock()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), *again, Qt::QueuedConnection);
+      }
+    }
+  };
+  QMetaObject::invokeMethod(QCoreApplication::instance(), *turn, Qt::QueuedConnection);
+  return RunUntil([&] { return *left <= 0; });
+}
+
+bool UnderWine() {
+  return false;
+}
+
+MessageBoxCloser::MessageBoxCloser() {
+  detail::MessageBoxHook() = [this](const std::string& text, const std::string& caption,
+                                    UINT type) {
+    m_shown.push_back({text, caption, type});
+    return true;
+  };
+}
+
+MessageBoxCloser::~MessageBoxCloser() {
+  detail::MessageBoxHook() = nullptr;
+}
+
+}  // namespace platform::ui::test
