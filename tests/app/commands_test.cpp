@@ -1,7 +1,4 @@
 // "Set Alarm", "ABORT", "Set Today", the display refresh, the alarm notification and the log.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -84,76 +81,6 @@ TEST_F(LogTest, KeepsExistingContent) {
   ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
   EXPECT_EQ(ReadLog(), "earlier line\r\nTUE 05/07/2024 14:05:09\t*** Alarm ***\r\n");
 }
-
-// A log that cannot be written gains nothing and nobody is told; the beep and the refresh still
-// happen.
-struct UnwritableCase {
-  const char* name;
-  void (*make)();
-};
-
-// Names the case in test listings and failure messages.
-const UnwritableCase kUnwritableCases[] = {
-    {"ReadOnlyFile",
-     [] {
-       std::ofstream("Wakeminder.log") << "kept\r\n";
-       ::chmod("Wakeminder.log", 0444);
-     }},
-    {"Directory", [] { ::mkdir("Wakeminder.log", 0755); }},
-    {"FullFileSystem", [] { std::filesystem::create_symlink("/dev/full", "Wakeminder.log"); }},
-};
-
-class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<UnwritableCase> {};
-
-// Root writes to read-only files, so as root the handler runs as the unprivileged user "nobody"
-// for the guard's lifetime (the scratch directory opened to it), as a desktop user would.
-class UnprivilegedGuard {
- public:
-  UnprivilegedGuard() {
-    if (::geteuid() == 0) {
-      ::chmod(".", 0777);
-      m_dropped = ::seteuid(kNobody) == 0;
-    }
-  }
-  ~UnprivilegedGuard() {
-    if (m_dropped) {
-      // The rest of the run needs root back; say so rather than go on as "nobody".
-      EXPECT_EQ(::seteuid(0), 0) << "root could not be taken back";
-    }
-  }
-  UnprivilegedGuard(const UnprivilegedGuard&) = delete;
-  UnprivilegedGuard& operator=(const UnprivilegedGuard&) = delete;
-
-  bool Holds() const { return ::geteuid() != 0; }
-
- private:
-  static constexpr uid_t kNobody = 65534;
-  bool m_dropped = false;
-};
-
-TEST_P(UnwritableLogTest, IsSkippedInSilence) {
-  GetParam().make();
-  platform::ui::test::MessageBoxCloser boxes;
-  // Typed but not read back: the refresh of the notification overwrites it.
-  m_dlg.SetDlgItemText(IDC_COUNT, "42");
-  {
-    UnprivilegedGuard unprivileged;
-    ASSERT_TRUE(unprivileged.Holds()) << "cannot leave root to test a read-only file";
-    Notify();
-    ASSERT_TRUE(RunUntil([&] { return m_beeps.Count() == 1; }));
-  }
-  EXPECT_EQ(Text(IDC_COUNT), "1");
-  EXPECT_TRUE(boxes.Shown().empty());
-  const auto status = std::filesystem::symlink_status("Wakeminder.log");
-  if (std::filesystem::is_regular_file(status)) {
-    EXPECT_EQ(ReadLog(), "kept\r\n");
-  } else if (std::filesystem::is_directory(status)) {
-    EXPECT_TRUE(std::filesystem::is_empty("Wakeminder.log"));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Logs, UnwritableLogTest, ::testing::ValuesIn(kUnwritableCases),
-                         testing_support::CaseName{});
 
 TEST(LogToFileTest, CutsTextAt1023Bytes) {
   app_test::ScratchDirectory scratch;

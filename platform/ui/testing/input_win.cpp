@@ -8,13 +8,18 @@
 #include "platform/ui/testing/input_win.h"
 
 #include "platform/ui/detail/window_win.h"
-#include "platform/ui/wnd.h"
 
 namespace platform::ui::test {
 namespace {
 
 void Send(INPUT input) {
   ::SendInput(1, &input, sizeof input);
+}
+
+// The platform's window of `wnd`; nullptr while it has none.
+HWND HandleOf(const CWnd& wnd) {
+  const detail::Window* window = detail::WindowOf(wnd);
+  return window != nullptr ? window->hwnd() : nullptr;
 }
 
 // A left-button press and release at `point` (screen pixels), each event carrying the point.
@@ -129,11 +134,11 @@ void EnsureUiStarted() {
 }
 
 bool BringToFront(const CWnd& window) {
-  return BringToFront(window.GetSafeHwnd());
+  return BringToFront(HandleOf(window));
 }
 
 bool ClickAt(const CWnd& control, double fx, double fy) {
-  return Click(control.GetSafeHwnd(), fx, fy);
+  return Click(HandleOf(control), fx, fy);
 }
 
 void PressKey(Key key, unsigned modifiers) {
@@ -153,7 +158,7 @@ void TypeText(std::string_view text) {
 }
 
 int FocusedId(const CWnd& dialog) {
-  const HWND dlg = dialog.GetSafeHwnd();
+  const HWND dlg = HandleOf(dialog);
   // A picker's drop-down is a pop-up whose parent is the picker.
   for (HWND part = ::GetFocus(); part != nullptr; part = ::GetParent(part)) {
     if (::GetParent(part) == dlg) {
@@ -274,7 +279,7 @@ bool LetTheLoopTurn(int turns) {
     windowClass.lpszClassName = L"WakeminderTestTurns";
     return ::RegisterClassW(&windowClass);
   }();
-  const HWND counter = ::CreateWindowExW(0, MAKEINTATOM(kClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+  const HWND counter = ::CreateWindowExW(0, MAKEINTRESOURCEW(kClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
   if (counter == nullptr) {
     return false;
@@ -307,12 +312,12 @@ UINT TypeShown(HWND hwnd) {
   }
   // The platform's boxes show the shared system icons, so the handles compare equal.
   const struct {
-    LPCWSTR icon;
+    WORD icon;
     UINT flag;
-  } icons[] = {{IDI_HAND, MB_ICONHAND},
-               {IDI_QUESTION, MB_ICONQUESTION},
-               {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
-               {IDI_ASTERISK, MB_ICONASTERISK}};
+  } icons[] = {{32513, MB_ICONHAND},  // IDI_HAND, IDI_QUESTION, ... as numbers, for the W call
+               {32514, MB_ICONQUESTION},
+               {32515, MB_ICONEXCLAMATION},
+               {32516, MB_ICONASTERISK}};
   for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     const auto shown = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
@@ -320,7 +325,7 @@ UINT TypeShown(HWND hwnd) {
       continue;
     }
     for (const auto& i : icons) {
-      if (::LoadIconW(nullptr, i.icon) == shown) {
+      if (::LoadIconW(nullptr, MAKEINTRESOURCEW(i.icon)) == shown) {
         type |= i.flag;
       }
     }

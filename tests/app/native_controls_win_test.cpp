@@ -99,7 +99,7 @@ TEST_F(DemoDialogWinTest, TheUpKeyInEachIntervalEditStepsItThroughItsUpDown) {
     ASSERT_TRUE(Click(Item(c.edit))) << c.name;
     ASSERT_TRUE(RunUntil([&] { return platform::ui::test::FocusedWindow() == Item(c.edit); }))
         << c.name;
-    platform::ui::test::PressKey(platform::ui::test::kUpKey);
+    platform::ui::test::PressKey(platform::ui::test::Key::kUp);
     EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.*c.field == 1; }))
         << c.name << ": the record holds " << m_dlg.m_Repeat.*c.field;
     EXPECT_EQ(Text(c.edit), "1") << c.name;
@@ -162,7 +162,7 @@ TEST_F(DemoDialogWinTest, EscapeClosesTheEndDatePickersDropDownAndNotTheDialog) 
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_UNTIL_DATE); }));
   ASSERT_TRUE(Click(Item(IDC_UNTIL_DATE), 0.93, 0.5));  // the drop-down button
   ASSERT_TRUE(RunUntil([&] { return platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
-  platform::ui::test::PressKey(platform::ui::test::kEscapeKey);
+  platform::ui::test::PressKey(platform::ui::test::Key::kEscape);
   EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
   EXPECT_TRUE(platform::ui::test::IsShown(m_dlg.GetSafeHwnd()));
 }
@@ -179,7 +179,7 @@ TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {
   const HWND focus = platform::ui::test::FocusedWindow();
   ASSERT_NE(focus, nullptr);
   EXPECT_TRUE(platform::ui::test::IsEnabled(focus));
-  platform::ui::test::PressKey(platform::ui::test::kEscapeKey);  // Cancel: the dialog ends
+  platform::ui::test::PressKey(platform::ui::test::Key::kEscape);  // Cancel: the dialog ends
   EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::IsShown(m_dlg.GetSafeHwnd()); }));
 }
 
