@@ -4,9 +4,6 @@
 // stays bounded (the window's queue is capped), a click that arrives during a beep is handled
 // after at most a beep or two, and once "ABORT" is handled no beep sounds; what was still queued
 // writes its line.
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -14,8 +11,9 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 
-#include "app_test_support_qt.h"
+#include "app_test_support.h"
 #include "tests/support/process_stats.h"
 
 namespace app_test {
@@ -31,12 +29,14 @@ constexpr long kMemoryGrowthLimitKb = 128 * 1024;
 // gigabytes within the seconds measured here, far beyond either limit.
 constexpr int kMeasuredBeeps = 30;
 
-class FloodTest : public QtDemoDialogTest {
+class FloodTest : public DemoDialogTest {
  protected:
   FloodTest() {
     // Replaces the fixture's counter: each beep costs the UI thread 100 ms, as the real tone does,
     // and may run one action on the UI thread while it lasts.
     platform::SetBeepSink([this](DWORD, DWORD) {
+      // The handler writes its line before it beeps.
+      m_linesAtLastBeep = LogLines().size();
       const int n = ++m_beepsDuringFlood;
       std::function<void()> action;
       {
@@ -48,7 +48,7 @@ class FloodTest : public QtDemoDialogTest {
       if (action) {
         action();
       }
-      QTest::qSleep(100);
+      std::this_thread::sleep_for(100ms);
       return BOOL{1};
     });
   }
@@ -84,9 +84,11 @@ class FloodTest : public QtDemoDialogTest {
   }
 
   int Beeps() const { return m_beepsDuringFlood.load(); }
+  std::size_t LinesAtLastBeep() const { return m_linesAtLastBeep.load(); }
 
  private:
   std::atomic<int> m_beepsDuringFlood{0};
+  std::atomic<std::size_t> m_linesAtLastBeep{0};
   std::mutex m_mutex;              // guards m_actionAt and m_action
   int m_actionAt = 0;              // guarded by m_mutex
   std::function<void()> m_action;  // guarded by m_mutex
@@ -111,40 +113,40 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   // the window system queues input.
   std::atomic<int> beeps_at_click{0};
   std::atomic<int> beeps_when_handled{0};
-  std::atomic<std::size_t> lines_when_handled{0};
   std::chrono::steady_clock::time_point clicked;
   std::chrono::steady_clock::duration waited{};
   DuringBeep(5, [&] {
     beeps_at_click = Beeps();
     clicked = std::chrono::steady_clock::now();
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-          waited = std::chrono::steady_clock::now() - clicked;
-          QTest::mouseClick(Control(IDC_ABORT), Qt::LeftButton);
-          beeps_when_handled = Beeps();
-          lines_when_handled = LogLines().size();
-        },
-        Qt::QueuedConnection);
+    EXPECT_TRUE(platform::ui::test::QueueClickAt(*m_dlg.GetDlgItem(IDC_ABORT)));
   });
-  ASSERT_TRUE(RunUntil([&] { return beeps_when_handled.load() != 0; }, 60s));
-  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
+  // Handled once the alarm is disarmed: the click's handler aborts it.
+  ASSERT_TRUE(RunUntil([&] { return clicked != std::chrono::steady_clock::time_point{}; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 60s))
+      << "the click never got through the flood";
+  waited = std::chrono::steady_clock::now() - clicked;
+  beeps_when_handled = Beeps();
   EXPECT_LE(beeps_when_handled - beeps_at_click, 2) << "the click waited behind the flood";
   EXPECT_LT(waited, 2s);
 
   // Each handled notification wrote its own line and sounded its own beep; after the click,
   // whatever was still queued writes its line without a beep, up to the fence behind it.
-  EXPECT_EQ(lines_when_handled.load(), static_cast<std::size_t>(beeps_when_handled.load()));
+  const std::size_t lines_when_handled = LinesAtLastBeep();
+  EXPECT_EQ(lines_when_handled, static_cast<std::size_t>(beeps_when_handled.load()));
   ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 60s));
   const std::size_t fenced = LogLines().size();
-  EXPECT_LE(fenced - lines_when_handled.load(), platform::ui::kPostedMessageLimit);
+  // Wine's posted-message queue has no limit (the platform documents 10,000 messages a queue),
+  // so under Wine more lines than that may follow the click.
+  if (!platform::ui::test::UnderWine()) {
+    EXPECT_LE(fenced - lines_when_handled, platform::ui::kPostedMessageLimit);
+  }
   ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(LogLines().size(), fenced);
   EXPECT_EQ(Beeps(), beeps_when_handled.load());
 }
 
 // The same flood with the fixture's own counter slowed down, and the click queued behind it.
-class QueuedClickFloodTest : public QtDemoDialogTest {
+class QueuedClickFloodTest : public DemoDialogTest {
  protected:
   // Each handled notification holds the dialog for 100 ms, as the real tone does.
   BeepCounter m_slowBeeps{100ms};
@@ -165,13 +167,8 @@ TEST_F(QueuedClickFloodTest, AbortStaysUsableAndStopsTheBeeps) {
   ASSERT_TRUE(RunUntil([&] { return m_slowBeeps.Count() >= 3; }));
 
   // The user's click waits in the event queue behind the flood, as a real click does.
-  QWidget* abort = Control(IDC_ABORT);
-  const QPoint centre = abort->rect().center();
   const auto clicked = std::chrono::steady_clock::now();
-  QTest::mousePress(abort, Qt::LeftButton, {}, centre);
-  QCoreApplication::postEvent(abort, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(centre),
-                                                     abort->mapToGlobal(QPointF(centre)),
-                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  ASSERT_TRUE(platform::ui::test::QueueClickAt(*m_dlg.GetDlgItem(IDC_ABORT)));
   ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 10s));
   const auto handled = std::chrono::steady_clock::now() - clicked;
   EXPECT_LT(handled, 2s) << "the click waited behind the flood";
@@ -183,7 +180,9 @@ TEST_F(QueuedClickFloodTest, AbortStaysUsableAndStopsTheBeeps) {
   EXPECT_GE(static_cast<int>(lines), beeps);
   ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }, 30s));
   const std::size_t fenced = LogLines().size();
-  EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
+  if (!platform::ui::test::UnderWine()) {  // no queue limit under Wine, as above
+    EXPECT_LE(fenced - lines, platform::ui::kPostedMessageLimit) << "more lines than were queued";
+  }
   EXPECT_EQ(m_slowBeeps.Count(), beeps);
   ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(LogLines().size(), fenced);

@@ -181,7 +181,7 @@ void RunModalLoop(Window& dialog, CDialog&) {
       return;
     }
     MSG msg;
-    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    const int got = TakeMessage(msg, true);
     if (got <= 0) {
       if (got == 0) {
         ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside this one

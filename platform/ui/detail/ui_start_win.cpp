@@ -42,10 +42,24 @@ const std::string& ExecutableName() {
   return name;
 }
 
+int TakeMessage(MSG& msg, bool wait) {
+  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    return msg.message == WM_QUIT ? 0 : 1;
+  }
+  if (wait) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    return got > 0 ? 1 : got == 0 ? 0 : -1;
+  }
+  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    return msg.message == WM_QUIT ? 0 : 1;
+  }
+  return -1;
+}
+
 void RunApplicationLoop() {
   g_loopRunning = true;
   MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (TakeMessage(msg, true) > 0) {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }

@@ -40,6 +40,10 @@ bool BringToFront(const CWnd& window);
 // False when `control` has no window or nothing of it is under the point.
 //   ClickAt(*dlg.GetDlgItem(IDC_DAYS_SPIN), 0.5, 0.25)   // the upper arrow of an up-down
 bool ClickAt(const CWnd& control, double fx = 0.5, double fy = 0.5);
+// Queues a press and release at the same point the way the window system queues a person's
+// input, and returns at once without handling anything: for a click that arrives while the UI
+// thread is busy inside a handler. False when nothing of `control` is under the point.
+bool QueueClickAt(const CWnd& control, double fx = 0.5, double fy = 0.5);
 
 // The keys the dialogs' tests press; letters and digits are typed with TypeText.
 enum class Key {

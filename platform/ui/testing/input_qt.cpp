@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QObject>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,27 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
   return result;
 }
 
+// The widget really under the point (`fx`, `fy`) of `control`, if it is the control or a part of
+// it, and the point in that widget's coordinates.
+struct Hit {
+  QWidget* widget = nullptr;
+  QPoint local;
+};
+
+Hit HitAt(const CWnd& control, double fx, double fy) {
+  QWidget* widget = WidgetOfWnd(control);
+  if (widget == nullptr) {
+    return {};
+  }
+  const QPoint global = widget->mapToGlobal(QPoint(static_cast<int>(widget->width() * fx),
+                                                   static_cast<int>(widget->height() * fy)));
+  QWidget* hit = QApplication::widgetAt(global);
+  if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
+    return {};
+  }
+  return {hit, hit->mapFromGlobal(global)};
+}
+
 // Quits `loop` as soon as `done` holds, checked before every event the application handles.
 class QuitWhenDone : public QObject {
  public:
@@ -108,18 +130,27 @@ bool BringToFront(const CWnd& window) {
 }
 
 bool ClickAt(const CWnd& control, double fx, double fy) {
-  QWidget* widget = WidgetOfWnd(control);
-  if (widget == nullptr) {
+  const Hit hit = HitAt(control, fx, fy);
+  if (hit.widget == nullptr) {
     return false;
   }
-  const QPoint local(static_cast<int>(widget->width() * fx),
-                     static_cast<int>(widget->height() * fy));
-  const QPoint global = widget->mapToGlobal(local);
-  QWidget* hit = QApplication::widgetAt(global);
-  if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
+  QTest::mouseClick(hit.widget, Qt::LeftButton, Qt::NoModifier, hit.local);
+  return true;
+}
+
+bool QueueClickAt(const CWnd& control, double fx, double fy) {
+  const Hit hit = HitAt(control, fx, fy);
+  if (hit.widget == nullptr) {
     return false;
   }
-  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+  const QPointF local(hit.local);
+  const QPointF global = hit.widget->mapToGlobal(local);
+  QCoreApplication::postEvent(hit.widget,
+                              new QMouseEvent(QEvent::MouseButtonPress, local, global,
+                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(hit.widget,
+                              new QMouseEvent(QEvent::MouseButtonRelease, local, global,
+                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   return true;
 }
 

@@ -37,15 +37,64 @@ void PressAt(POINT point) {
   }
 }
 
-// Handles what is queued now, keys through the dialog manager of the active window.
-void HandleQueued() {
+// The point (`fx`, `fy`) of `hwnd`'s window rectangle, in screen pixels.
+bool PointIn(HWND hwnd, double fx, double fy, POINT& point) {
+  RECT rect{};
+  if (!::IsWindow(hwnd) || !::GetWindowRect(hwnd, &rect)) {
+    return false;
+  }
+  point = {rect.left + static_cast<LONG>((rect.right - rect.left) * fx),
+           rect.top + static_cast<LONG>((rect.bottom - rect.top) * fy)};
+  return true;
+}
+
+// Whether the window under `point` is `hwnd` or a part of it.
+bool Under(HWND hwnd, POINT point) {
+  const HWND at = ::WindowFromPoint(point);
+  return at == hwnd || ::IsChild(hwnd, at);
+}
+
+// Handles one queued message as the library's loops take it, keys through the dialog manager of
+// the active window; false when none was queued.
+bool HandleOne() {
   MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    const HWND active = ::GetActiveWindow();
-    if (active == nullptr || !::IsDialogMessageW(active, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+  const int got = detail::TakeMessage(msg, false);
+  if (got < 0) {
+    return false;
+  }
+  if (got == 0) {
+    ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside the test's
+    return false;
+  }
+  const HWND active = ::GetActiveWindow();
+  if (active == nullptr || !::IsDialogMessageW(active, &msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+// Whether input for this thread is waiting in its queue.
+bool InputWaiting() {
+  return HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+}
+
+// Whether the next queued message is one the platform makes itself (paint, timers, pointer
+// moves, focus changes), not one a program posted (WM_USER upwards).
+bool PlatformMessageNext() {
+  MSG msg;
+  return ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message < WM_USER;
+}
+
+// Handles the input just sent and what the platform queued in answer, within a bound; messages
+// that programs posted (a flood of alarm notifications among them) are left to RunUntil.
+void HandleQueued() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (InputWaiting() && std::chrono::steady_clock::now() < deadline) {
+    HandleOne();
+  }
+  while (std::chrono::steady_clock::now() < deadline && PlatformMessageNext()) {
+    HandleOne();
   }
 }
 
@@ -141,6 +190,16 @@ bool ClickAt(const CWnd& control, double fx, double fy) {
   return Click(HandleOf(control), fx, fy);
 }
 
+bool QueueClickAt(const CWnd& control, double fx, double fy) {
+  const HWND hwnd = HandleOf(control);
+  POINT point{};
+  if (!PointIn(hwnd, fx, fy, point) || !Under(hwnd, point)) {
+    return false;
+  }
+  PressAt(point);
+  return true;
+}
+
 void PressKey(Key key, unsigned modifiers) {
   Chord(VirtualKey(key), modifiers);
 }
@@ -196,19 +255,13 @@ bool BringToFront(HWND hwnd) {
 }
 
 bool Click(HWND hwnd, double fx, double fy) {
-  RECT rect{};
-  if (!::IsWindow(hwnd) || !::GetWindowRect(hwnd, &rect)) {
+  POINT point{};
+  if (!PointIn(hwnd, fx, fy, point)) {
     return false;
   }
-  const POINT point{rect.left + static_cast<LONG>((rect.right - rect.left) * fx),
-                    rect.top + static_cast<LONG>((rect.bottom - rect.top) * fy)};
   // The press goes to whatever is under the point: wait (bounded) until that is `hwnd` or a part
   // of it, so that a window still closing in another program cannot take it.
-  const auto under = [&] {
-    const HWND at = ::WindowFromPoint(point);
-    return at == hwnd || ::IsChild(hwnd, at);
-  };
-  if (!RunUntil(under, std::chrono::seconds(5))) {
+  if (!RunUntil([&] { return Under(hwnd, point); }, std::chrono::seconds(5))) {
     return false;
   }
   PressAt(point);
@@ -240,16 +293,17 @@ bool IsEnabled(HWND hwnd) {
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
-    HandleQueued();
     if (done()) {
       return true;
     }
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::milliseconds::zero()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
       return done();
     }
+    if (HandleOne()) {
+      continue;
+    }
     // Wakes for the next message or after a short slice, whichever comes first.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
 }
 
