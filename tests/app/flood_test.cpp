@@ -107,6 +107,18 @@ TEST_F(FloodTest, MemoryStaysBoundedWhileTheWorkerCatchesUp) {
   EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
 }
 
+TEST_F(FloodTest, TheDisplayKeepsItsRefreshWhileTheWorkerCatchesUp) {
+  ArmFlood();
+  // The clock shows whole seconds: within a few beeps it must show another one.
+  ASSERT_TRUE(RunUntil([&] { return Beeps() >= 3 && !Text(IDC_TIME).empty(); }, 60s));
+  const std::string shown = Text(IDC_TIME);
+  EXPECT_TRUE(RunUntil([&] { return Text(IDC_TIME) != shown; }, 60s))
+      << "the clock stayed at " << shown << " through " << Beeps() << " beeps";
+  EXPECT_TRUE(m_dlg.m_Alarm.IsArmed()) << "the flood must still run when the clock moves";
+  Click(IDC_ABORT);
+  EXPECT_FALSE(m_dlg.m_Alarm.IsArmed());
+}
+
 TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   ArmFlood();
   // The click arrives while the fifth notification's beep holds the dialog, queued behind it as

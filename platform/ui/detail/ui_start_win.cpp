@@ -43,7 +43,11 @@ const std::string& ExecutableName() {
 }
 
 int TakeMessage(MSG& msg, bool wait) {
-  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+  // Waiting input, then a due timer, then painting: each comes only when due, so none starves
+  // the posted messages behind them.
+  if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT) ||
+      ::PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE) ||
+      ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
     return msg.message == WM_QUIT ? 0 : 1;
   }
   if (wait) {

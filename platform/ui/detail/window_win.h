@@ -51,8 +51,9 @@ class Window {
 };
 
 // Takes this thread's next message into `msg` as every loop of the library does: input that is
-// already waiting before any posted message (the platform's own order puts posted messages
-// first, so a flood of them would starve a click, the "ABORT" of a catching-up alarm included).
+// already waiting, a due timer and painting before any posted message (the platform's own order
+// puts posted messages first, so a flood of them would starve a click, the "ABORT" of a
+// catching-up alarm included, and freeze the display).
 // Waits for a message when `wait`; returns 1 for a message, 0 for WM_QUIT, -1 when nothing was
 // queued (and not `wait`) or the platform failed.
 int TakeMessage(MSG& msg, bool wait);
