@@ -22,28 +22,38 @@ std::string AccessibleFocusName() {
   return access != nullptr ? access->text(QAccessible::Name).toStdString() : "(no interface)";
 }
 
+// A repeat rule and an end condition; between them the cases reach every tab stop and every
+// radio button of the dialog.
 struct RuleCase {
   const char* name;
   int rule;  // clicked first
+  int end;   // the end condition clicked next (0: none, "Repeat Off" disables them)
 };
 
 // Names the case in test listings and failure messages.
-const RuleCase kRules[] = {{"RepeatOff", IDC_REPEAT_OFF},
-                           {"Interval", IDC_REPEAT_INTERVAL},
-                           {"DayOfMonth", IDC_REPEAT_DAY_OF_MONTH},
-                           {"Weekday", IDC_REPEAT_WEEKDAY}};
+const RuleCase kRules[] = {
+    {"RepeatOff", IDC_REPEAT_OFF, 0},
+    {"IntervalForever", IDC_REPEAT_INTERVAL, IDC_REPEAT_FOREVER},
+    {"DayOfMonthNTimes", IDC_REPEAT_DAY_OF_MONTH, IDC_REPEAT_N_TIMES},
+    {"WeekdayUntil", IDC_REPEAT_WEEKDAY, IDC_REPEAT_UNTIL},
+};
 
 class FocusNameTest : public QtDemoDialogTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(FocusNameTest, EveryTabStopIsAnnouncedByItsName) {
-  ClickAt(GetParam().rule);
-  // Once round with Tab, from the clicked radio back to it.
+  const RuleCase& c = GetParam();
+  ClickAt(c.rule);
+  if (c.end != 0) {
+    ClickAt(c.end);
+  }
+  const int from = FocusedId();
+  // Once round with Tab, back to the radio clicked last.
   int stops = 0;
   do {
     Press(Key::kTab);
     EXPECT_EQ(AccessibleFocusName(), TabStopName(FocusedId())) << "stop " << stops;
-  } while (FocusedId() != GetParam().rule && ++stops < 50);
-  EXPECT_EQ(FocusedId(), GetParam().rule) << "Tab never came round";
+  } while (FocusedId() != from && ++stops < 50);
+  EXPECT_EQ(FocusedId(), from) << "Tab never came round";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, FocusNameTest, ::testing::ValuesIn(kRules),
