@@ -156,7 +156,12 @@ TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
   ASSERT_EQ(FocusName(), "Repeat N Times");
   ASSERT_TRUE(TabTo("Count"));
   TypeText("2");
-  Press(Key::kReturn);  // presses the default button, "Set Alarm"
+  {
+    // A value not read from its edit would be refused with the error box: closed, not waited on.
+    platform::ui::test::MessageBoxCloser boxes;
+    Press(Key::kReturn);  // presses the default button, "Set Alarm"
+    ASSERT_EQ(boxes.Shown().size(), 0U) << boxes.Shown()[0].text;
+  }
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(m_dlg.m_Repeat.nSeconds, 2);
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 2);
@@ -176,7 +181,11 @@ TEST_F(KeyboardTest, AbortByKeyboardLeavesTheFocusOnAnEnabledControl) {
   Press(Key::kDown);
   ASSERT_TRUE(TabTo("Hours"));
   TypeText("1");
-  Press(Key::kReturn);
+  {
+    platform::ui::test::MessageBoxCloser boxes;
+    Press(Key::kReturn);
+    ASSERT_EQ(boxes.Shown().size(), 0U) << boxes.Shown()[0].text;
+  }
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   ASSERT_EQ(FocusName(), "ABORT");
   // Only "ABORT" takes the focus while the alarm is armed.
