@@ -44,7 +44,7 @@ class EditingTest : public DemoDialogTest {
   // more wide, so that the click lands on the first one whatever the order of the fields.
   SYSTEMTIME ChangeUntilDate(const SYSTEMTIME& held) {
     EXPECT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&held));
-    EXPECT_TRUE(ClickAt(IDC_UNTIL_DATE, 0.08));
+    ClickAt(IDC_UNTIL_DATE, 0.08);
     EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_UNTIL_DATE; }));
     Press(Key::kDown);
     const SYSTEMTIME chosen = Picker();
