@@ -1,38 +1,57 @@
-// Editing the repeat settings through the real widgets: the rule and end-condition buttons, the
-// count rule, the end date, the edits read back on losing the focus, the up-down controls, and
-// whole repeating series set from the dialog.
-#include <QDateTimeEdit>
-
+// Editing the repeat settings as a person does, on the controls of either backend: the rule and
+// end-condition buttons, the count rule, the end date, the edits read back on losing the focus,
+// the up-down controls, and whole repeating series set from the dialog.
 #include <cstring>
 #include <string>
 
-#include "app_test_support_qt.h"
+#include "app_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace {
 
-using app_test::QtDemoDialogTest;
+using app_test::DemoDialogTest;
+using app_test::Key;
 using app_test::LogLines;
 using app_test::RunUntil;
 using app_test::Ticks;
 using app_test::Time;
 using namespace std::chrono_literals;
 
-class EditingTest : public QtDemoDialogTest {
+// The day of `st` at midnight.
+SYSTEMTIME Midnight(const SYSTEMTIME& st) {
+  return Time(st.wYear, st.wMonth, st.wDay);
+}
+
+class EditingTest : public DemoDialogTest {
  protected:
   void SetUp() override {
-    QtDemoDialogTest::SetUp();
+    DemoDialogTest::SetUp();
     // The end conditions are editable under any rule but "Repeat Off".
     Click(IDC_REPEAT_INTERVAL);
   }
 
-  // Changes the end-date picker as the user does, to `st`.
-  void ChangeUntilDate(const SYSTEMTIME& st) {
-    auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
-    ASSERT_NE(picker, nullptr);
-    picker->setDateTime(QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
-                                  QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds)));
+  // The value the end-date picker holds, as its own call reports it.
+  SYSTEMTIME Picker() const {
+    SYSTEMTIME held{};
+    m_dlg.m_ctlUntilDate.GetTime(&held);
+    return held;
+  }
+
+  // Sets the end-date picker to `held` (which tells the dialog nothing), then changes it as the
+  // user does: a click into its first field and Down. Returns what the picker holds then, the
+  // date the user chose with the time of day `held` had. Every field of `held` is two digits or
+  // more wide, so that the click lands on the first one whatever the order of the fields.
+  SYSTEMTIME ChangeUntilDate(const SYSTEMTIME& held) {
+    EXPECT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&held));
+    ClickAt(IDC_UNTIL_DATE, 0.08);
+    EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_UNTIL_DATE; }));
+    Press(Key::kDown);
+    const SYSTEMTIME chosen = Picker();
+    EXPECT_NE(Ticks(Midnight(chosen)), Ticks(Midnight(held))) << "Down changed no field";
+    EXPECT_EQ(Ticks(chosen) - Ticks(Midnight(chosen)), Ticks(held) - Ticks(Midnight(held)))
+        << "the picker lost its time of day";
+    return chosen;
   }
   std::uint64_t Until() const { return platform::ToTicks(m_dlg.m_Repeat.ftUntil); }
 };
@@ -84,8 +103,8 @@ TEST_F(EditingTest, ZeroCountTypedReachesTheRecordAndSetAlarmRefusesIt) {
 }
 
 TEST_F(EditingTest, EndDateChangeUnderForeverStoresMidnight) {
-  ChangeUntilDate(Time(2030, 6, 15, 13, 45, 10));
-  EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
+  const SYSTEMTIME chosen = ChangeUntilDate(Time(2030, 11, 15, 13, 45, 10));
+  EXPECT_EQ(Until(), Ticks(Midnight(chosen)));
   EXPECT_EQ(m_dlg.m_Repeat.bForever, 1);
   EXPECT_EQ(m_dlg.m_nEndRadio, 0);
   EXPECT_TRUE(Checked(IDC_REPEAT_FOREVER));
@@ -94,7 +113,7 @@ TEST_F(EditingTest, EndDateChangeUnderForeverStoresMidnight) {
 TEST_F(EditingTest, ForeverAndNTimesClearTheEndDate) {
   WORD day = 15;
   for (int id : {IDC_REPEAT_FOREVER, IDC_REPEAT_N_TIMES}) {
-    ChangeUntilDate(Time(2030, 6, day++));
+    ChangeUntilDate(Time(2030, 11, day++, 13, 45, 10));
     ASSERT_NE(Until(), 0U);
     Click(id);
     EXPECT_EQ(Until(), 0U) << "button " << id;
@@ -102,11 +121,11 @@ TEST_F(EditingTest, ForeverAndNTimesClearTheEndDate) {
 }
 
 TEST_F(EditingTest, RepeatUntilAfterARefreshYieldsTheMidnightOfTheChosenDay) {
-  ChangeUntilDate(Time(2030, 6, 15, 13, 45, 10));
+  const SYSTEMTIME chosen = ChangeUntilDate(Time(2030, 11, 15, 13, 45, 10));
   // Any refresh sets the picker from the record.
   Click(IDC_REPEAT_INTERVAL);
   Click(IDC_REPEAT_UNTIL);
-  EXPECT_EQ(Until(), Ticks(Time(2030, 6, 15)));
+  EXPECT_EQ(Until(), Ticks(Midnight(chosen)));
   EXPECT_EQ(m_dlg.m_Repeat.bForever, 0);
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 1);
   EXPECT_EQ(m_dlg.m_nEndRadio, 2);
@@ -114,15 +133,13 @@ TEST_F(EditingTest, RepeatUntilAfterARefreshYieldsTheMidnightOfTheChosenDay) {
 
 TEST_F(EditingTest, RepeatUntilBeforeARefreshYieldsThePickersTimeOfDay) {
   // The picker shows a date only and still holds the time of day it had before the change.
-  ChangeUntilDate(Time(2030, 6, 15));
-  SYSTEMTIME held{};
-  m_dlg.m_ctlUntilDate.GetTime(&held);
-  ASSERT_EQ(held.wYear, 2030);
-  ASSERT_EQ(held.wMonth, 6);
-  ASSERT_EQ(held.wDay, 15);
+  const SYSTEMTIME held = ChangeUntilDate(Time(2030, 11, 15, 13, 45, 10));
+  ASSERT_EQ(held.wHour, 13);
+  ASSERT_EQ(held.wMinute, 45);
+  ASSERT_EQ(held.wSecond, 10);
   Click(IDC_REPEAT_UNTIL);
   EXPECT_EQ(Until(), Ticks(held));
-  EXPECT_NE(Until(), Ticks(Time(2030, 6, 15)));
+  EXPECT_NE(Until(), Ticks(Midnight(held)));
   EXPECT_EQ(m_dlg.m_nEndRadio, 2);
 }
 
@@ -204,8 +221,11 @@ const SpinCase kSpinCases[] = {
 
 class SpinTest : public EditingTest, public ::testing::WithParamInterface<SpinCase> {
  protected:
-  // Presses an arrow key in the buddy edit, which the up-down turns into a step.
-  void Step(Qt::Key key) { QTest::keyClick(Control(GetParam().edit), key); }
+  // Presses an arrow key in the buddy edit, which has the focus; the up-down turns it into a step.
+  void Step(Key key) {
+    ASSERT_EQ(FocusedId(), GetParam().edit);
+    Press(key);
+  }
   int Field() const { return m_dlg.m_Repeat.*(GetParam().field); }
 };
 
@@ -217,19 +237,19 @@ TEST_P(SpinTest, StopsAtItsBoundsAndEveryStepReachesTheRecord) {
   // A value typed elsewhere and not read back yet: the scroll handler reads it too.
   const int other = spin.edit == IDC_SECONDS ? IDC_MINUTES : IDC_SECONDS;
   m_dlg.SetDlgItemText(other, "9");
-  Step(Qt::Key_Up);
+  Step(Key::kUp);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
   EXPECT_EQ(Field(), spin.upper);
   EXPECT_EQ(other == IDC_SECONDS ? m_dlg.m_Repeat.nSeconds : m_dlg.m_Repeat.nMinutes, 9);
-  Step(Qt::Key_Up);
+  Step(Key::kUp);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.upper));
   EXPECT_EQ(Field(), spin.upper);
 
   Type(spin.edit, std::to_string(spin.lower + 1));
-  Step(Qt::Key_Down);
+  Step(Key::kDown);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.lower));
   EXPECT_EQ(Field(), spin.lower);
-  Step(Qt::Key_Down);
+  Step(Key::kDown);
   EXPECT_EQ(Text(spin.edit), std::to_string(spin.lower));
   EXPECT_EQ(Field(), spin.lower);
 }
@@ -238,14 +258,12 @@ INSTANTIATE_TEST_SUITE_P(UpDowns, SpinTest, ::testing::ValuesIn(kSpinCases),
                          testing_support::CaseName{});
 
 TEST_F(EditingTest, UpDownArrowsStepTheirBuddy) {
-  QWidget* spin = Control(IDC_HOURS_SPIN);
-  const QPoint upper(spin->width() / 2, spin->height() / 4);
-  const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
-  QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
-  QTest::mouseClick(spin, Qt::LeftButton, {}, upper);
+  // The upper arrow is the upper half of the up-down, the lower arrow the lower half.
+  ClickAt(IDC_HOURS_SPIN, 0.5, 0.25);
+  ClickAt(IDC_HOURS_SPIN, 0.5, 0.25);
   EXPECT_EQ(Text(IDC_HOURS), "2");
   EXPECT_EQ(m_dlg.m_Repeat.nHours, 2);
-  QTest::mouseClick(spin, Qt::LeftButton, {}, lower);
+  ClickAt(IDC_HOURS_SPIN, 0.5, 0.75);
   EXPECT_EQ(Text(IDC_HOURS), "1");
   EXPECT_EQ(m_dlg.m_Repeat.nHours, 1);
 }

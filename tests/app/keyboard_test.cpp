@@ -1,55 +1,47 @@
-// The dialog driven by the keyboard alone, as a person without a mouse drives it: every key goes
-// to the widget that has the focus, and where the focus is comes from what a screen reader would
-// be told (the accessible name of the focused control).
-#include <QAccessible>
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QDateTimeEdit>
-#include <QLineEdit>
+// The dialog driven by the keyboard alone, as a person without a mouse drives it, on the controls
+// of either backend: every key goes to the control that has the focus, and the focus is listed by
+// the names a person knows the controls by.
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app_test_support_qt.h"
+#include "app_test_support.h"
+#include "tab_stop_names.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace app_test {
 namespace {
 
-class KeyboardTest : public QtDemoDialogTest {
- protected:
-  // What a screen reader names the focused control.
-  static std::string FocusName() {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) {
-      return "(no focus)";
-    }
-    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(focus);
-    return access != nullptr ? access->text(QAccessible::Name).toStdString() : "(no interface)";
-  }
+using platform::ui::test::kShift;
 
-  // Presses `key` `times` times, each to the focused widget, and lists the names focused after
+class KeyboardTest : public DemoDialogTest {
+ protected:
+  // The name of the control that has the focus.
+  std::string FocusName() const { return TabStopName(FocusedId()); }
+
+  // Presses `key` `times` times, each to the focused control, and lists the names focused after
   // each press.
-  static std::vector<std::string> Walk(Qt::Key key, int times,
-                                       Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  std::vector<std::string> Walk(Key key, int times,
+                                unsigned modifiers = platform::ui::test::kNoModifier) {
     std::vector<std::string> names;
     for (int i = 0; i < times; ++i) {
-      Key(key, modifiers);
+      Press(key, modifiers);
       names.push_back(FocusName());
     }
     return names;
   }
 
   // Moves the focus with Tab until the control named `name` has it (at most once round).
-  static bool TabTo(const std::string& name) {
+  bool TabTo(const std::string& name) {
     for (int i = 0; i < 50 && FocusName() != name; ++i) {
-      Key(Qt::Key_Tab);
+      Press(Key::kTab);
     }
     return FocusName() == name;
   }
 
   bool FocusOnDisabled() const {
-    QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && !focus->isEnabled();
+    const int focus = FocusedId();
+    return focus != 0 && !Enabled(focus);
   }
 };
 
@@ -85,13 +77,12 @@ class TabRoundTest : public KeyboardTest, public ::testing::WithParamInterface<T
 TEST_P(TabRoundTest, TabVisitsEveryEnabledTabStopInTemplateOrderAndShiftTabGoesBack) {
   const TabCase& c = GetParam();
   ClickAt(c.rule);
-  Control(IDC_SET_ALARM)->setFocus(Qt::TabFocusReason);
-  ASSERT_EQ(FocusName(), "Set Alarm");
+  ASSERT_TRUE(TabTo("Set Alarm"));
   const auto round = c.round;
-  EXPECT_EQ(Walk(Qt::Key_Tab, static_cast<int>(round.size())), round);
+  EXPECT_EQ(Walk(Key::kTab, static_cast<int>(round.size())), round);
   std::vector<std::string> back(round.rbegin() + 1, round.rend());
   back.push_back("Set Alarm");
-  EXPECT_EQ(Walk(Qt::Key_Backtab, static_cast<int>(back.size())), back);
+  EXPECT_EQ(Walk(Key::kTab, static_cast<int>(back.size()), kShift), back);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, TabRoundTest, ::testing::ValuesIn(kTabCases),
@@ -99,23 +90,23 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, TabRoundTest, ::testing::ValuesIn(kTabCases)
 
 TEST_F(KeyboardTest, ArrowsCheckWithinARadioGroupAndTabLeavesIt) {
   ASSERT_TRUE(TabTo("Repeat Off"));
-  Key(Qt::Key_Down);
+  Press(Key::kDown);
   EXPECT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
-  Key(Qt::Key_Down);
-  Key(Qt::Key_Down);
+  Press(Key::kDown);
+  Press(Key::kDown);
   EXPECT_EQ(FocusName(), "Repeat by Weekday");
-  Key(Qt::Key_Down);  // wraps round the group
+  Press(Key::kDown);  // wraps round the group
   EXPECT_EQ(FocusName(), "Repeat Off");
-  Key(Qt::Key_Up);
+  Press(Key::kUp);
   EXPECT_EQ(FocusName(), "Repeat by Weekday");
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_WEEKDAY);
   // From the radio arrived at by arrow, Tab goes on to the next tab stop, not round to the start.
-  Key(Qt::Key_Tab);
+  Press(Key::kTab);
   EXPECT_EQ(FocusName(), "Count");
-  Key(Qt::Key_Backtab);
+  Press(Key::kTab, kShift);
   EXPECT_EQ(FocusName(), "Repeat by Weekday");
-  Key(Qt::Key_Backtab);
+  Press(Key::kTab, kShift);
   EXPECT_EQ(FocusName(), "Alarm Date");
 }
 
@@ -133,13 +124,12 @@ TEST_F(KeyboardTest, TabFromAClickedRadioGoesToTheNeighbouringTabStops) {
   };
   for (const auto& c : cases) {
     ClickAt(c.radio);
-    ASSERT_EQ(QApplication::focusWidget(), Control(c.radio)) << c.radio;
-    Key(Qt::Key_Tab);
+    ASSERT_EQ(FocusedId(), c.radio) << c.radio;
+    Press(Key::kTab);
     EXPECT_EQ(FocusName(), c.next) << c.radio;
-    Key(Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), Control(c.radio))
-        << c.radio << ": back on the checked one";
-    Key(Qt::Key_Backtab);
+    Press(Key::kTab, kShift);
+    EXPECT_EQ(FocusedId(), c.radio) << c.radio << ": back on the checked one";
+    Press(Key::kTab, kShift);
     EXPECT_EQ(FocusName(), c.previous) << c.radio;
   }
 }
@@ -149,24 +139,29 @@ TEST_F(KeyboardTest, TabFromAClickedRadioGoesToTheNeighbouringTabStops) {
 TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
   ASSERT_EQ(FocusName(), "Set Alarm");
   ASSERT_TRUE(TabTo("Repeat Off"));
-  Key(Qt::Key_Down);
+  Press(Key::kDown);
   ASSERT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
   for (const auto& [field, value] :
-       std::vector<std::pair<std::string, QString>>{{"Days", "0"},
+       std::vector<std::pair<std::string, std::string>>{{"Days", "0"},
                                                     {"Hours", "0"},
                                                     {"Minutes", "0"},
                                                     {"Seconds", "2"},
                                                     {"Milliseconds", "0"}}) {
     ASSERT_TRUE(TabTo(field));
     // Tab selects the edit's text, so the digits replace it.
-    Keys(value);
+    TypeText(value);
   }
   ASSERT_TRUE(TabTo("Repeat Forever"));
-  Key(Qt::Key_Down);
+  Press(Key::kDown);
   ASSERT_EQ(FocusName(), "Repeat N Times");
   ASSERT_TRUE(TabTo("Count"));
-  Keys(QStringLiteral("2"));
-  Key(Qt::Key_Return);  // presses the default button, "Set Alarm"
+  TypeText("2");
+  {
+    // A value not read from its edit would be refused with the error box: closed, not waited on.
+    platform::ui::test::MessageBoxCloser boxes;
+    Press(Key::kReturn);  // presses the default button, "Set Alarm"
+    ASSERT_EQ(boxes.Shown().size(), 0U) << boxes.Shown()[0].text;
+  }
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(m_dlg.m_Repeat.nSeconds, 2);
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 2);
@@ -183,19 +178,23 @@ TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
 
 TEST_F(KeyboardTest, AbortByKeyboardLeavesTheFocusOnAnEnabledControl) {
   ASSERT_TRUE(TabTo("Repeat Off"));
-  Key(Qt::Key_Down);
+  Press(Key::kDown);
   ASSERT_TRUE(TabTo("Hours"));
-  Keys(QStringLiteral("1"));
-  Key(Qt::Key_Return);
+  TypeText("1");
+  {
+    platform::ui::test::MessageBoxCloser boxes;
+    Press(Key::kReturn);
+    ASSERT_EQ(boxes.Shown().size(), 0U) << boxes.Shown()[0].text;
+  }
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   ASSERT_EQ(FocusName(), "ABORT");
   // Only "ABORT" takes the focus while the alarm is armed.
-  EXPECT_EQ(Walk(Qt::Key_Tab, 2), (std::vector<std::string>{"ABORT", "ABORT"}));
-  Key(Qt::Key_Space);
+  EXPECT_EQ(Walk(Key::kTab, 2), (std::vector<std::string>{"ABORT", "ABORT"}));
+  Press(Key::kSpace);
   ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
   EXPECT_FALSE(FocusOnDisabled());
   EXPECT_EQ(FocusName(), "ABORT");
-  EXPECT_EQ(Walk(Qt::Key_Tab, 2),
+  EXPECT_EQ(Walk(Key::kTab, 2),
             (std::vector<std::string>{"Alarm Date", "Repeat every DD:HH:MM:SS:MS"}));
 }
 

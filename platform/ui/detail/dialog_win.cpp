@@ -86,6 +86,15 @@ bool ReturnsDirectly(UINT message) {
          (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
 }
 
+// Whether a command is the default button's press by Return: the dialog manager sends it with
+// the focus left where it was, which a click never does.
+bool DefaultButtonByKey(UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto button = reinterpret_cast<HWND>(lParam);
+  return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && button != nullptr &&
+         (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+         ::GetFocus() != button && ::IsWindowEnabled(button) != FALSE;
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = WindowFromHandle(hwnd);
   if (window == nullptr) {
@@ -114,6 +123,16 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   CWnd* owner = window->owner();
   if (owner == nullptr) {
     return FALSE;
+  }
+  if (DefaultButtonByKey(message, wParam, lParam)) {
+    // The default button's command reads what the controls show: the focus moves to the button
+    // first, as a click moves it, so that the focused edit's kill-focus stores its value.
+    const auto button = reinterpret_cast<HWND>(lParam);
+    ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    // The kill-focus handler may have disabled the button, or ended the dialog.
+    if (WindowFromHandle(hwnd) != window || ::IsWindowEnabled(button) == FALSE) {
+      return TRUE;
+    }
   }
   const bool outer = window->wantsDefault;
   window->wantsDefault = false;
