@@ -86,6 +86,14 @@ bool ReturnsDirectly(UINT message) {
          (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
 }
 
+// Whether a command is the default button's press by Return, which the platform's dialog manager
+// sends while the focus stays where it was (the key is down while it is handled).
+bool PressedByReturn(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto button = reinterpret_cast<HWND>(lParam);
+  return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && button != nullptr &&
+         ::GetParent(button) == dialog && ::GetFocus() != button && ::GetKeyState(VK_RETURN) < 0;
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = WindowFromHandle(hwnd);
   if (window == nullptr) {
@@ -114,6 +122,15 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   CWnd* owner = window->owner();
   if (owner == nullptr) {
     return FALSE;
+  }
+  if (PressedByReturn(hwnd, message, wParam, lParam)) {
+    // The button's command reads what the controls show: the focus moves to the button first,
+    // as a click moves it, so that the focused edit's kill-focus stores its value.
+    const auto button = reinterpret_cast<HWND>(lParam);
+    ::SetFocus(button);
+    if (WindowFromHandle(hwnd) != window || !::IsWindowEnabled(button)) {
+      return TRUE;  // the kill-focus handler disabled the button, or ended the dialog
+    }
   }
   const bool outer = window->wantsDefault;
   window->wantsDefault = false;
