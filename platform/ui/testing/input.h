@@ -130,9 +130,9 @@ class ModalDialogWatcher {
  private:
   friend struct ModalDialogWatch;
   std::function<void(CWnd& dialog)> m_action;
-  std::uintptr_t m_timer = 0;      // Windows: the thread timer that looks for the dialog
-  const void* m_acted = nullptr;   // Windows: the window the action last ran for
-  bool m_acting = false;           // Windows: the action is running (its own waits tick too)
+  std::uintptr_t m_timer = 0;     // Windows: the thread timer that looks for the dialog
+  const void* m_acted = nullptr;  // Windows: the window the action last ran for
+  bool m_acting = false;          // Windows: the action is running (its own waits tick too)
 };
 
 // Whether top-level `window` is shown.

@@ -272,8 +272,8 @@ bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
     return false;
   }
   auto* button = shown->findChild<QToolButton*>(arrow == MonthArrow::kNext
-                                                     ? QStringLiteral("qt_calendar_nextmonth")
-                                                     : QStringLiteral("qt_calendar_prevmonth"));
+                                                    ? QStringLiteral("qt_calendar_nextmonth")
+                                                    : QStringLiteral("qt_calendar_prevmonth"));
   return button != nullptr && ClickOn(button, button->rect().center());
 }
 

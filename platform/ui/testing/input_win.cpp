@@ -514,8 +514,8 @@ bool ClickCloseBox(const CWnd& window) {
   if (found.right < found.left) {
     return false;
   }
-  return ClickAtScreenPoint(
-      hwnd, POINT{(found.left + found.right) / 2, (found.top + found.bottom) / 2});
+  return ClickAtScreenPoint(hwnd,
+                            POINT{(found.left + found.right) / 2, (found.top + found.bottom) / 2});
 }
 
 bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
@@ -542,7 +542,10 @@ bool ClickCalendarDay(const CWnd& calendar, int day) {
 }
 
 bool DropDownOpen(const CWnd& picker) {
-  return DropDownOpen(HandleOf(picker));
+  // Wine keeps the calendar of a closed drop-down, hidden, where the platform destroys it.
+  const auto calendar =
+      reinterpret_cast<HWND>(::SendMessageW(HandleOf(picker), DTM_GETMONTHCAL, 0, 0));
+  return calendar != nullptr && ::IsWindowVisible(calendar);
 }
 
 }  // namespace platform::ui::test
