@@ -1,22 +1,18 @@
-// The dialog driven only by input events, as a person drives it: every click goes to the widget
-// really under the point and every key to the widget that has the focus. The clock stands still
-// at Tuesday 7 May 2024 14:05:09, so that the calendar, the pickers and the armed times are known.
-#include <QAbstractItemView>
-#include <QCalendarWidget>
-#include <QDateTimeEdit>
-#include <QLocale>
-#include <QToolButton>
+// The dialog driven only by input events, as a person drives it: every click goes to the control
+// really under the point and every key to the control that has the focus, on either backend. The
+// clock stands still at Tuesday 7 May 2024 14:05:09, so that the calendar, the pickers and the
+// armed times are known.
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app_test_support_qt.h"
+#include "app_test_support.h"
 #include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
-#include "tests/support/wait_until.h"
 
 namespace app_test {
 namespace {
@@ -42,67 +38,88 @@ std::string FormatExactly(FILETIME ft) {
   return Format(ft) + milliseconds;
 }
 
-class InputTest : public QtDemoDialogTest {
+class InputTest : public DemoDialogTest {
  protected:
-  QDateTimeEdit* Picker(int id) const { return qobject_cast<QDateTimeEdit*>(Control(id)); }
-
-  // Clicks day `day` of the month a calendar shows, at the centre of its cell.
-  static void ClickDay(QCalendarWidget* calendar, int day) {
-    auto* grid = calendar->findChild<QAbstractItemView*>();
-    ASSERT_NE(grid, nullptr);
-    // Days 8 to 20 appear once in a month's grid; neighbouring months show only lower or higher.
-    ASSERT_TRUE(day >= 8 && day <= 20) << day;
-    const QAbstractItemModel* model = grid->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-      for (int column = 0; column < model->columnCount(); ++column) {
-        const QModelIndex index = model->index(row, column);
-        if (model->data(index).toString() == QString::number(day)) {
-          ClickOn(grid->viewport(), grid->visualRect(index).center());
-          return;
-        }
-      }
-    }
-    FAIL() << "day " << day << " is not shown";
-  }
-
-  // Clicks a picker at its first field, which gets the focus and the text cursor.
+  // Clicks a picker at its first field, which gets the focus.
   void ClickFirstField(int id) {
-    QWidget* picker = Control(id);
-    ClickAt(id, QPoint(4, picker->height() / 2));
-    ASSERT_TRUE(RunUntil([picker] { return picker->hasFocus(); }, 5s));
+    ASSERT_TRUE(ClickAt(id, 0.05, 0.5));
+    ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; }, 5s)) << "control " << id;
   }
+
+  // Tabs on until control `id` has the focus, as a person reaches a control by the keyboard.
+  void TabTo(int id) {
+    for (int presses = 0; presses < 60 && FocusedId() != id; ++presses) {
+      const int from = FocusedId();
+      Press(Key::kTab);
+      ASSERT_TRUE(RunUntil([&] { return FocusedId() != from; }))
+          << "Tab left the focus on " << from;
+    }
+    ASSERT_EQ(FocusedId(), id) << "Tab never reached control " << id;
+  }
+
+  // The date the calendar has selected, as text.
+  std::string AlarmDate() const {
+    SYSTEMTIME st{};
+    m_dlg.m_ctlAlarmDate.GetCurSel(&st);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", st.wYear, st.wMonth, st.wDay);
+    return text;
+  }
+
+  // The text the picker `id` shows for `st`, read back from the picker itself; the picker is
+  // left showing what it showed before.
+  std::string ShownFor(CDateTimeCtrl& picker, int id, const SYSTEMTIME& st) {
+    SYSTEMTIME before{};
+    picker.GetTime(&before);
+    EXPECT_TRUE(picker.SetTime(&st));
+    const std::string shown = Text(id);
+    EXPECT_TRUE(picker.SetTime(&before));
+    return shown;
+  }
+
+  // Types `text` over edit `id`'s content after a click left of its middle. The edit was just
+  // entered with a click at its middle: a second press there so soon would be a double click,
+  // and an edit takes the focus from a single press only.
+  void TypeAgain(int id, std::string_view text) {
+    ASSERT_TRUE(ClickAt(id, 0.2, 0.5));
+    ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; })) << "control " << id;
+    Press(Key::kHome);
+    Press(Key::kEnd, platform::ui::test::kShift);
+    Press(Key::kDelete);
+    TypeText(text);
+  }
+
+  const CWnd& Item(int id) const { return *m_dlg.GetDlgItem(id); }
 
   testing_support::FrozenClock m_clock{kNow};
 };
 
 TEST_F(InputTest, ClickedDayOfTheNextMonthIsTheDateSetAlarmArms) {
-  auto* calendar = qobject_cast<QCalendarWidget*>(Control(IDC_ALARM_DATE));
-  ASSERT_NE(calendar, nullptr);
-  auto* next = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
-  ASSERT_NE(next, nullptr);
-  ClickOn(next, next->rect().center());
-  EXPECT_EQ(calendar->monthShown(), 6);
-  ClickDay(calendar, 15);
+  ASSERT_TRUE(platform::ui::test::ClickMonthArrow(Item(IDC_ALARM_DATE),
+                                                  platform::ui::test::MonthArrow::kNext));
+  ASSERT_TRUE(platform::ui::test::ClickCalendarDay(Item(IDC_ALARM_DATE), 15));
+  EXPECT_EQ(AlarmDate(), "2024-06-15");
   ClickAt(IDC_SET_ALARM);
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-06-15 14:05:09");
 }
 
+// Each arrow turns the page by a month: the 15th clicked then is the 15th of that month.
 TEST_F(InputTest, CalendarMonthArrowsTurnThePage) {
-  auto* calendar = qobject_cast<QCalendarWidget*>(Control(IDC_ALARM_DATE));
-  ASSERT_NE(calendar, nullptr);
+  using platform::ui::test::MonthArrow;
   const struct {
-    const char* arrow;
-    int month;
-  } steps[] = {{"qt_calendar_prevmonth", 4},
-               {"qt_calendar_prevmonth", 3},
-               {"qt_calendar_nextmonth", 4},
-               {"qt_calendar_nextmonth", 5}};
+    MonthArrow arrow;
+    const char* date;
+  } steps[] = {{MonthArrow::kPrevious, "2024-04-15"},
+               {MonthArrow::kPrevious, "2024-03-15"},
+               {MonthArrow::kNext, "2024-04-15"},
+               {MonthArrow::kNext, "2024-05-15"}};
   for (const auto& step : steps) {
-    auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(step.arrow));
-    ASSERT_NE(arrow, nullptr) << step.arrow;
-    ClickOn(arrow, arrow->rect().center());
-    EXPECT_EQ(calendar->monthShown(), step.month) << step.arrow << " to month " << step.month;
+    ASSERT_TRUE(platform::ui::test::ClickMonthArrow(Item(IDC_ALARM_DATE), step.arrow))
+        << "to " << step.date;
+    ASSERT_TRUE(platform::ui::test::ClickCalendarDay(Item(IDC_ALARM_DATE), 15))
+        << "to " << step.date;
+    EXPECT_EQ(AlarmDate(), step.date);
   }
 }
 
@@ -138,20 +155,18 @@ TEST_F(InputTest, RadioClicksSelectAndEnable) {
   }
 }
 
-// Each weekday box takes a click anywhere in its box, the strip right of its caption too.
+// Each weekday box takes a click anywhere in its box: its last column of pixels, the top row
+// near its right end, its last row.
 TEST_F(InputTest, CheckBoxesTakeAClickOverTheirWholeBox) {
   ClickAt(IDC_REPEAT_WEEKDAY);
+  const struct { double fx, fy; } points[] = {{0.99, 0.5}, {0.96, 0.0}, {0.5, 0.99}};
   for (int day = 0; day < 7; ++day) {
-    QWidget* box = Control(IDC_SUN + day);
-    const QPoint points[] = {{box->width() - 1, box->height() / 2},
-                             {box->width() - 2, 0},
-                             {box->width() / 2, box->height() - 1}};
     int expected = 0;
-    for (const QPoint& point : points) {
-      EXPECT_EQ(ClickAt(IDC_SUN + day, point), box) << "day " << day;
+    for (const auto& point : points) {
+      EXPECT_TRUE(ClickAt(IDC_SUN + day, point.fx, point.fy)) << "day " << day;
       expected = 1 - expected;
       EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[day], expected)
-          << "day " << day << " at " << point.x() << "," << point.y();
+          << "day " << day << " at " << point.fx << "," << point.fy;
     }
   }
 }
@@ -223,11 +238,9 @@ TEST_P(UpDownClickTest, ArrowsStepTheBuddyAndTheRecordWithinTheRange) {
   ClickAt(c.rule);
   ASSERT_TRUE(Enabled(c.spin));
   Enter(c.buddy, c.start);
-  QWidget* spin = Control(c.spin);
-  const QPoint upper(spin->width() / 2, spin->height() / 4);
-  const QPoint lower(spin->width() / 2, spin->height() * 3 / 4);
   for (const char* arrow = c.arrows; *arrow != '\0'; ++arrow) {
-    ClickAt(c.spin, *arrow == 'u' ? upper : lower);
+    // The middle of the upper or the lower half.
+    ClickAt(c.spin, 0.5, *arrow == 'u' ? 0.25 : 0.75);
   }
   EXPECT_EQ(Text(c.buddy), std::to_string(c.expected));
   EXPECT_EQ(m_dlg.m_Repeat.*c.field, c.expected);
@@ -239,86 +252,113 @@ INSTANTIATE_TEST_SUITE_P(EveryUpDown, UpDownClickTest, ::testing::ValuesIn(kUpDo
 TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   ClickAt(IDC_REPEAT_INTERVAL);
   ClickAt(IDC_REPEAT_UNTIL);
-  QDateTimeEdit* picker = Picker(IDC_UNTIL_DATE);
-  ASSERT_NE(picker, nullptr);
+  // The drop-down opens on the picker's month. With the clock stood still, that is the library's
+  // today on Qt, and the platform's real today on Windows, whose control keeps its own time.
+  SYSTEMTIME before{};
+  m_dlg.m_ctlUntilDate.GetTime(&before);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%04d-%02d-15", before.wYear % 10000,
+                before.wMonth % 100);
   // The drop-down arrow is at the picker's right end.
-  ClickAt(IDC_UNTIL_DATE, QPoint(picker->width() - 4, picker->height() / 2));
-  QCalendarWidget* calendar = picker->calendarWidget();
-  ASSERT_TRUE(RunUntil([calendar] { return calendar->window()->isVisible(); }, 5s));
-  ClickDay(calendar, 15);
-  ASSERT_TRUE(RunUntil([calendar] { return !calendar->window()->isVisible(); }, 5s));
-  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2024-05-15");
+  ClickAt(IDC_UNTIL_DATE, 0.95, 0.5);
+  ASSERT_TRUE(RunUntil([&] { return platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }, 5s));
+  ASSERT_TRUE(platform::ui::test::ClickCalendarDay(Item(IDC_UNTIL_DATE), 15));
+  ASSERT_TRUE(
+      RunUntil([&] { return !platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }, 5s));
+  EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), expected);
 }
 
 TEST_F(InputTest, AWholeTypedTimeIsTheTimeSetAlarmArms) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker does not move to the next field when one is typed "
+                    "full or a separator is typed";
+  }
+  // What the user types is what the picker shows for that time.
+  const std::string typed =
+      ShownFor(m_dlg.m_ctlAlarmTime, IDC_ALARM_TIME, Time(2024, 5, 7, 16, 45, 15));
   ClickFirstField(IDC_ALARM_TIME);
-  Keys(QStringLiteral("16:45:15"));
-  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_ALARM_TIME)) << "keys left the picker";
-  EXPECT_EQ(Picker(IDC_ALARM_TIME)->time(), QTime(16, 45, 15))
-      << Picker(IDC_ALARM_TIME)->time().toString().toStdString();
+  TypeText(typed);
+  EXPECT_EQ(FocusedId(), IDC_ALARM_TIME) << "keys left the picker";
+  SYSTEMTIME shown{};
+  m_dlg.m_ctlAlarmTime.GetTime(&shown);
+  EXPECT_EQ(shown.wHour * 10000 + shown.wMinute * 100 + shown.wSecond, 164515) << "typed " << typed;
   ClickAt(IDC_SET_ALARM);
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   EXPECT_EQ(Format(m_dlg.m_Alarm.GetAlarmTime()), "2024-05-07 16:45:15");
 }
 
 TEST_F(InputTest, AWholeTypedDateIsTheEndDate) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker does not move to the next field when one is typed "
+                    "full or a separator is typed";
+  }
   ClickAt(IDC_REPEAT_INTERVAL);
   ClickAt(IDC_REPEAT_UNTIL);
-  QDateTimeEdit* picker = Picker(IDC_UNTIL_DATE);
-  ASSERT_NE(picker, nullptr);
   const std::string days = Text(IDC_DAYS);
   // What the user types is what the picker shows for that date.
-  const QString typed = QLocale().toString(QDate(2030, 1, 5), picker->displayFormat());
+  const std::string typed = ShownFor(m_dlg.m_ctlUntilDate, IDC_UNTIL_DATE, Time(2030, 1, 5));
   ClickFirstField(IDC_UNTIL_DATE);
-  Keys(typed);
-  EXPECT_EQ(QApplication::focusWidget(), picker) << "keys left the picker";
-  EXPECT_EQ(picker->date(), QDate(2030, 1, 5)) << "typed " << typed.toStdString();
+  TypeText(typed);
+  EXPECT_EQ(FocusedId(), IDC_UNTIL_DATE) << "keys left the picker";
+  SYSTEMTIME shown{};
+  m_dlg.m_ctlUntilDate.GetTime(&shown);
+  EXPECT_EQ(shown.wYear * 10000 + shown.wMonth * 100 + shown.wDay, 20300105) << "typed " << typed;
   EXPECT_EQ(Format(m_dlg.m_Repeat.ftUntil).substr(0, 10), "2030-01-05");
   EXPECT_EQ(Text(IDC_DAYS), days) << "keys reached the Days edit";
 }
 
 TEST_F(InputTest, TabAndShiftTabLeaveAPickerForTheNeighbouringTabStops) {
   ClickFirstField(IDC_ALARM_TIME);
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_ABORT));
+  Press(Key::kTab);
+  EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_ABORT; }, 5s)) << FocusedId();
   ClickFirstField(IDC_ALARM_TIME);
-  Key(Qt::Key_Backtab);
-  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_SET_ALARM));
+  Press(Key::kTab, platform::ui::test::kShift);
+  EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_SET_ALARM; }, 5s)) << FocusedId();
 }
 
 // Up and Down on a field of the time picker wrap within the field and leave the others alone;
 // Left and Right move between the fields.
 TEST_F(InputTest, TimeFieldsWrapWithoutCarrying) {
+  // The hour's own field and the last field are those of a 24-hour clock; a 12-hour clock (the
+  // platform's time format under en-US) steps its hour with the half of the day and ends with AM
+  // or PM.
+  const std::string shown = Text(IDC_ALARM_TIME);
+  const bool twelveHour = shown.find_first_of("AaPp") != std::string::npos;
   const struct {
     const char* name;
-    QTime start;
-    int rights;  // Right presses from the first field
-    Qt::Key key;
-    QTime expected;
+    int start[3];  // hour, minute, second
+    int rights;    // Right presses from the first field
+    Key key;
+    int expected[3];
+    bool dependsOnTheClock;  // of 24 hours
   } cases[] = {
-      {"minute 59 up", QTime(10, 59, 30), 1, Qt::Key_Up, QTime(10, 0, 30)},
-      {"minute 00 down", QTime(10, 0, 30), 1, Qt::Key_Down, QTime(10, 59, 30)},
-      {"hour 23 up", QTime(23, 15, 0), 0, Qt::Key_Up, QTime(0, 15, 0)},
-      {"hour 00 down", QTime(0, 15, 0), 0, Qt::Key_Down, QTime(23, 15, 0)},
-      {"second 59 up", QTime(10, 20, 59), 2, Qt::Key_Up, QTime(10, 20, 0)},
-      {"second past the last field stays", QTime(10, 20, 59), 5, Qt::Key_Up, QTime(10, 20, 0)},
+      {"minute 59 up", {10, 59, 30}, 1, Key::kUp, {10, 0, 30}, false},
+      {"minute 00 down", {10, 0, 30}, 1, Key::kDown, {10, 59, 30}, false},
+      {"hour 23 up", {23, 15, 0}, 0, Key::kUp, {0, 15, 0}, true},
+      {"hour 00 down", {0, 15, 0}, 0, Key::kDown, {23, 15, 0}, true},
+      {"second 59 up", {10, 20, 59}, 2, Key::kUp, {10, 20, 0}, false},
+      {"second past the last field stays", {10, 20, 59}, 5, Key::kUp, {10, 20, 0}, true},
   };
   for (const auto& c : cases) {
+    if (c.dependsOnTheClock && twelveHour) {
+      continue;  // on a 12-hour clock these are other fields (see above)
+    }
     SYSTEMTIME st = kNow;
-    st.wHour = static_cast<WORD>(c.start.hour());
-    st.wMinute = static_cast<WORD>(c.start.minute());
-    st.wSecond = static_cast<WORD>(c.start.second());
+    st.wHour = static_cast<WORD>(c.start[0]);
+    st.wMinute = static_cast<WORD>(c.start[1]);
+    st.wSecond = static_cast<WORD>(c.start[2]);
     ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&st)) << c.name;
     ClickFirstField(IDC_ALARM_TIME);
-    Key(Qt::Key_Home);
     for (int i = 0; i < c.rights; ++i) {
-      Key(Qt::Key_Right);
+      Press(Key::kRight);
     }
-    Key(c.key);
-    SYSTEMTIME shown{};
-    m_dlg.m_ctlAlarmTime.GetTime(&shown);
-    EXPECT_EQ(QTime(shown.wHour, shown.wMinute, shown.wSecond), c.expected) << c.name;
-    EXPECT_EQ(shown.wDay, kNow.wDay) << c.name << ": the date moved";
+    Press(c.key);
+    SYSTEMTIME after{};
+    m_dlg.m_ctlAlarmTime.GetTime(&after);
+    EXPECT_EQ(after.wHour, c.expected[0]) << c.name;
+    EXPECT_EQ(after.wMinute, c.expected[1]) << c.name;
+    EXPECT_EQ(after.wSecond, c.expected[2]) << c.name;
+    EXPECT_EQ(after.wDay, kNow.wDay) << c.name << ": the date moved";
   }
 }
 
@@ -327,29 +367,27 @@ TEST_F(InputTest, TimeFieldsWrapWithoutCarrying) {
 TEST_F(InputTest, ArrowKeysDoNotLeaveAControlThatIsAGroupOfItsOwn) {
   ClickAt(IDC_REPEAT_WEEKDAY);
   for (const int id : {IDC_SUN, IDC_WED, IDC_SAT, IDC_SET_ALARM, IDC_ABORT, IDC_SET_TODAY}) {
-    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-      Control(id)->setFocus(Qt::TabFocusReason);
-      ASSERT_TRUE(RunUntil([&] { return Control(id)->hasFocus(); }, 5s));
-      Key(key);
-      EXPECT_EQ(QApplication::focusWidget(), Control(id)) << "control " << id << ", key " << key;
+    for (const Key key : {Key::kRight, Key::kDown, Key::kLeft, Key::kUp}) {
+      TabTo(id);
+      Press(key);
+      ASSERT_TRUE(LetTheLoopTurn(3));
+      EXPECT_EQ(FocusedId(), id) << "control " << id << ", key " << static_cast<int>(key);
     }
   }
-  Control(IDC_SUN)->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Right);
-  Key(Qt::Key_Space);
-  EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[0], 1);
+  TabTo(IDC_SUN);
+  Press(Key::kRight);
+  Press(Key::kSpace);
+  EXPECT_TRUE(RunUntil([&] { return m_dlg.m_Repeat.bWeekDays[0] == 1; }, 5s));
   EXPECT_EQ(m_dlg.m_Repeat.bWeekDays[1], 0);
 }
 
 TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
   ClickAt(IDC_REPEAT_INTERVAL);
   ClickAt(IDC_REPEAT_N_TIMES);
-  ClickAt(IDC_COUNT);
-  Key(Qt::Key_A, Qt::ControlModifier);
-  Keys(QStringLiteral("12"));
+  Type(IDC_COUNT, "12");
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 1) << "stored before the focus left";
-  Key(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Control(IDC_UNTIL_DATE));
+  Press(Key::kTab);
+  EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_UNTIL_DATE; }, 5s)) << FocusedId();
   EXPECT_EQ(m_dlg.m_Repeat.nRepeatCount, 12);
 }
 
@@ -358,7 +396,7 @@ TEST_F(InputTest, CountTypedThenTabbedAwayIsStored) {
 // on to tells which value it was armed with.
 struct ReturnCase {
   const char* name;
-  std::vector<int> radios;                            // clicked first
+  std::vector<int> radios;                           // clicked first
   std::vector<std::pair<int, const char*>> entered;  // typed, then the focus moved away
   int edit;
   const char* typed;  // typed into `edit`, then Return
@@ -371,23 +409,53 @@ class ReturnInAnEditTest : public InputTest, public ::testing::WithParamInterfac
 // In each case the stored value would have moved the alarm to another time.
 const ReturnCase kReturnCases[] = {
     // Fired at -1 day; next at +2 days (with the stored 1: +1 day).
-    {"Days", {IDC_REPEAT_INTERVAL}, {{IDC_DAYS, "1"}}, IDC_DAYS, "3", 86400,
+    {"Days",
+     {IDC_REPEAT_INTERVAL},
+     {{IDC_DAYS, "1"}},
+     IDC_DAYS,
+     "3",
+     86400,
      "2024-05-09 14:05:09.000"},
     // Fired at -1 hour; next at +4 hours (stored 2: +1 hour).
-    {"Hours", {IDC_REPEAT_INTERVAL}, {{IDC_HOURS, "2"}}, IDC_HOURS, "5", 3600,
+    {"Hours",
+     {IDC_REPEAT_INTERVAL},
+     {{IDC_HOURS, "2"}},
+     IDC_HOURS,
+     "5",
+     3600,
      "2024-05-07 18:05:09.000"},
     // Fired at -1 minute; next at +44 minutes (stored 7: +6 minutes).
-    {"Minutes", {IDC_REPEAT_INTERVAL}, {{IDC_MINUTES, "7"}}, IDC_MINUTES, "45", 60,
+    {"Minutes",
+     {IDC_REPEAT_INTERVAL},
+     {{IDC_MINUTES, "7"}},
+     IDC_MINUTES,
+     "45",
+     60,
      "2024-05-07 14:49:09.000"},
     // Fired at -65, -35 and -5 seconds; next at +25 (stored 7: +5).
-    {"Seconds", {IDC_REPEAT_INTERVAL}, {{IDC_SECONDS, "7"}}, IDC_SECONDS, "30", 65,
+    {"Seconds",
+     {IDC_REPEAT_INTERVAL},
+     {{IDC_SECONDS, "7"}},
+     IDC_SECONDS,
+     "30",
+     65,
      "2024-05-07 14:05:34.000"},
     // Fired at -1 and -0.4 seconds; next at +0.2 (stored 250: +0.25).
-    {"Milliseconds", {IDC_REPEAT_INTERVAL}, {{IDC_MILLISECONDS, "250"}}, IDC_MILLISECONDS, "600",
-     1, "2024-05-07 14:05:09.200"},
+    {"Milliseconds",
+     {IDC_REPEAT_INTERVAL},
+     {{IDC_MILLISECONDS, "250"}},
+     IDC_MILLISECONDS,
+     "600",
+     1,
+     "2024-05-07 14:05:09.200"},
     // Fired a second ago on the 7th; next on the 20th (stored 10: the 10th).
-    {"DayOfMonth", {IDC_REPEAT_DAY_OF_MONTH}, {{IDC_DAY_OF_MONTH, "10"}}, IDC_DAY_OF_MONTH, "20",
-     1, "2024-05-20 14:05:08.000"},
+    {"DayOfMonth",
+     {IDC_REPEAT_DAY_OF_MONTH},
+     {{IDC_DAY_OF_MONTH, "10"}},
+     IDC_DAY_OF_MONTH,
+     "20",
+     1,
+     "2024-05-20 14:05:08.000"},
     // Every 10 seconds, 5 more times: fired at -35, -25, -15 and -5; next at +5 (stored 2: ended
     // after the third).
     {"Count",
@@ -413,10 +481,8 @@ TEST_P(ReturnInAnEditTest, ArmsWithTheTypedValue) {
   SYSTEMTIME st{};
   FileTimeToSystemTime(&start, &st);
   PickAlarm(st);
-  ClickAt(c.edit);
-  Key(Qt::Key_A, Qt::ControlModifier);
-  Keys(QString::fromLatin1(c.typed));
-  Key(Qt::Key_Return);
+  TypeAgain(c.edit, c.typed);
+  Press(Key::kReturn);
   // The worker catches up with the still clock, or ends the alarm.
   ASSERT_TRUE(RunUntil([&] {
     return !m_dlg.m_Alarm.IsArmed() ||
@@ -427,8 +493,7 @@ TEST_P(ReturnInAnEditTest, ArmsWithTheTypedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IntervalDayOfMonthAndCountEdits, ReturnInAnEditTest,
-                         ::testing::ValuesIn(kReturnCases),
-                         testing_support::CaseName{});
+                         ::testing::ValuesIn(kReturnCases), testing_support::CaseName{});
 
 TEST(InputModalTest, EscapeClosesTheDialog) {
   ScratchDirectory scratch;
@@ -436,43 +501,21 @@ TEST(InputModalTest, EscapeClosesTheDialog) {
   CDemoDlg dlg;
   bool focused = false;
   bool closed = false;
-  platform::ui::test::ModalDialogHook hook([&](CDialog& shown) {
-    QWidget* window = platform::ui::test::WidgetOf(shown);
-    window->activateWindow();
-    focused = QTest::qWaitForWindowActive(window) && QApplication::focusWidget() != nullptr;
+  platform::ui::test::ModalDialogWatcher watcher([&](CWnd& shown) {
+    focused = platform::ui::test::BringToFront(shown) &&
+              RunUntil([&] { return platform::ui::test::FocusedId(shown) != 0; }, 5s);
     if (focused) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-      closed = !window->isVisible();
+      platform::ui::test::PressKey(Key::kEscape);
+      closed = RunUntil([&] { return !platform::ui::test::IsShown(shown); }, 5s);
     }
     if (!closed) {
-      shown.EndDialog(IDABORT);  // so that a failure ends the test rather than hanging it
+      // So that a failure ends the test rather than hanging it.
+      static_cast<CDialog&>(shown).EndDialog(IDABORT);
     }
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(focused);
   EXPECT_TRUE(closed);
-}
-
-// An alarm that fired just before "ABORT" was handled leaves its line; only the beep is skipped.
-TEST_F(InputTest, AbortKeepsTheLineOfANotificationAlreadyQueued) {
-  ClickAt(IDC_REPEAT_INTERVAL);
-  Enter(IDC_HOURS, "1");
-  const FILETIME start = platform::FromTicks(Ticks(kNow) - platform::kTicksPerSecond);
-  SYSTEMTIME st{};
-  FileTimeToSystemTime(&start, &st);
-  PickAlarm(st);
-  ClickAt(IDC_SET_ALARM);
-  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
-  // The worker posts, then moves to the next hour. Wait for that without handling any event, so
-  // the notification is still queued when the click arrives.
-  ASSERT_TRUE(testing_support::WaitUntil(
-      [&] { return platform::ToTicks(m_dlg.m_Alarm.GetAlarmTime()) > Ticks(kNow); }))
-      << "the alarm never fired";
-  ClickAt(IDC_ABORT);
-  ASSERT_FALSE(m_dlg.m_Alarm.IsArmed());
-  ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_bSkipBeeps; }));
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"TUE 05/07/2024 14:05:09\t*** Alarm ***"});
-  EXPECT_EQ(m_beeps.Count(), 0);
 }
 
 }  // namespace

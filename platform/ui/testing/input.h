@@ -118,4 +118,44 @@ class MessageBoxCloser {
   std::uintptr_t m_timer = 0;  // Windows: the thread timer that looks for a box
 };
 
+// While it exists, `action` runs once for each modal dialog this thread shows, inside its modal
+// loop, once the dialog is shown, with the dialog's CDialog. Not nestable.
+//   platform::ui::test::ModalDialogWatcher watcher([](CWnd& dialog) {
+//     platform::ui::test::PressKey(platform::ui::test::Key::kEscape);
+//   });
+//   dlg.DoModal();   // IDCANCEL
+class ModalDialogWatcher {
+ public:
+  explicit ModalDialogWatcher(std::function<void(CWnd& dialog)> action);
+  ~ModalDialogWatcher();
+  ModalDialogWatcher(const ModalDialogWatcher&) = delete;
+  ModalDialogWatcher& operator=(const ModalDialogWatcher&) = delete;
+
+ private:
+  friend struct ModalDialogWatch;
+  std::function<void(CWnd& dialog)> m_action;
+  std::uintptr_t m_timer = 0;     // Windows: the thread timer that looks for the dialog
+  const void* m_acted = nullptr;  // Windows: the window the action last ran for
+  bool m_acting = false;          // Windows: the action is running (its own waits tick too)
+};
+
+// Whether top-level `window` is shown.
+bool IsShown(const CWnd& window);
+
+// Closes top-level `window` as the close box of its caption does (WM_CLOSE through its table);
+// false when it has no close box to click.
+bool ClickCloseBox(const CWnd& window);
+
+// A month calendar's arrows, which turn its page by a month.
+enum class MonthArrow { kPrevious, kNext };
+// Clicks `arrow` of `calendar`: a month calendar control, or a date-time picker whose drop-down
+// calendar is open. False when the arrow is not found or not under the point.
+bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow);
+// Clicks day `day` (8 to 20, the days a month's page shows only once) of the month `calendar`
+// shows, at the middle of its cell; `calendar` as for ClickMonthArrow.
+//   ClickCalendarDay(*dlg.GetDlgItem(IDC_ALARM_DATE), 15)   // GetCurSel: the 15th
+bool ClickCalendarDay(const CWnd& calendar, int day);
+// Whether the drop-down calendar of date-time picker `picker` is open.
+bool DropDownOpen(const CWnd& picker);
+
 }  // namespace platform::ui::test

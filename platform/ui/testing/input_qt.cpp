@@ -1,7 +1,10 @@
 #include "platform/ui/testing/input.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -9,13 +12,16 @@
 #include <QObject>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/detail/dialog_window.h"
 #include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/window.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/wnd.h"
 
 namespace platform::ui::test {
@@ -240,6 +246,89 @@ MessageBoxCloser::MessageBoxCloser() {
 
 MessageBoxCloser::~MessageBoxCloser() {
   detail::MessageBoxHook() = nullptr;
+}
+
+ModalDialogWatcher::ModalDialogWatcher(std::function<void(CWnd& dialog)> action)
+    : m_action(std::move(action)) {
+  detail::ModalLoopHook() = [this](CDialog& dialog) { m_action(dialog); };
+}
+
+ModalDialogWatcher::~ModalDialogWatcher() {
+  detail::ModalLoopHook() = nullptr;
+}
+
+bool IsShown(const CWnd& window) {
+  QWidget* widget = WidgetOfWnd(window);
+  return widget != nullptr && widget->isVisible();
+}
+
+bool ClickCloseBox(const CWnd& window) {
+  // The window system draws the caption; its close box asks the window to close, as this does.
+  QWidget* widget = WidgetOfWnd(window);
+  if (widget == nullptr || !widget->isWindow()) {
+    return false;
+  }
+  widget->close();
+  return true;
+}
+
+namespace {
+
+// The calendar of a month calendar control, or the drop-down calendar of a date-time picker.
+QCalendarWidget* CalendarOf(const CWnd& control) {
+  QWidget* widget = WidgetOfWnd(control);
+  if (auto* calendar = qobject_cast<QCalendarWidget*>(widget)) {
+    return calendar;
+  }
+  auto* picker = qobject_cast<QDateTimeEdit*>(widget);
+  return picker != nullptr && picker->calendarPopup() ? picker->calendarWidget() : nullptr;
+}
+
+// A press and release at `local` of `widget`, on the widget really under that point.
+bool ClickOn(QWidget* widget, QPoint local) {
+  const QPoint global = widget->mapToGlobal(local);
+  QWidget* hit = QApplication::widgetAt(global);
+  if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
+    return false;
+  }
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+  return true;
+}
+
+}  // namespace
+
+bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
+  QCalendarWidget* shown = CalendarOf(calendar);
+  if (shown == nullptr || !shown->isVisible()) {
+    return false;
+  }
+  auto* button = shown->findChild<QToolButton*>(arrow == MonthArrow::kNext
+                                                    ? QStringLiteral("qt_calendar_nextmonth")
+                                                    : QStringLiteral("qt_calendar_prevmonth"));
+  return button != nullptr && ClickOn(button, button->rect().center());
+}
+
+bool ClickCalendarDay(const CWnd& calendar, int day) {
+  QCalendarWidget* shown = CalendarOf(calendar);
+  auto* grid = shown != nullptr ? shown->findChild<QAbstractItemView*>() : nullptr;
+  if (grid == nullptr || !grid->isVisible() || day < 8 || day > 20) {
+    return false;
+  }
+  const QAbstractItemModel* model = grid->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const QModelIndex index = model->index(row, column);
+      if (model->data(index).toString() == QString::number(day)) {
+        return ClickOn(grid->viewport(), grid->visualRect(index).center());
+      }
+    }
+  }
+  return false;
+}
+
+bool DropDownOpen(const CWnd& picker) {
+  auto* edit = qobject_cast<QDateTimeEdit*>(WidgetOfWnd(picker));
+  return edit != nullptr && edit->calendarPopup() && edit->calendarWidget()->window()->isVisible();
 }
 
 }  // namespace platform::ui::test

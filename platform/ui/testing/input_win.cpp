@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/ui/testing/input_win.h"
 
@@ -434,6 +436,170 @@ MessageBoxCloser::MessageBoxCloser() {
 MessageBoxCloser::~MessageBoxCloser() {
   ::KillTimer(nullptr, m_timer);
   g_closer = nullptr;
+}
+
+namespace {
+
+ModalDialogWatcher* g_watcher = nullptr;  // UI thread only
+
+// Clicks screen pixel `point` of `hwnd`, through Click's fractions of its window rectangle.
+bool ClickAtScreenPoint(HWND hwnd, POINT point) {
+  RECT rect{};
+  if (!::GetWindowRect(hwnd, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) {
+    return false;
+  }
+  // The middle of the pixel, so that Click's rounding down lands on it.
+  const double fx = (point.x - rect.left + 0.5) / (rect.right - rect.left);
+  const double fy = (point.y - rect.top + 0.5) / (rect.bottom - rect.top);
+  return Click(hwnd, fx, fy);
+}
+
+// The middle of the client points of `hwnd` that `matches`, in screen pixels, asking the window
+// what is at each point (every other pixel); nothing when none matches.
+template <typename Matches>
+std::optional<POINT> MiddleOf(HWND hwnd, const Matches& matches) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  RECT found{client.right, client.bottom, -1, -1};
+  for (LONG y = 0; y < client.bottom; y += 2) {
+    for (LONG x = 0; x < client.right; x += 2) {
+      if (matches(POINT{x, y})) {
+        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x),
+                 std::max(found.bottom, y)};
+      }
+    }
+  }
+  if (found.right < 0) {
+    return std::nullopt;
+  }
+  POINT middle{(found.left + found.right) / 2, (found.top + found.bottom) / 2};
+  if (!matches(middle)) {
+    return std::nullopt;  // not one region (a day shown twice): no honest middle
+  }
+  ::ClientToScreen(hwnd, &middle);
+  return middle;
+}
+
+// The month calendar of a month calendar control, or the open drop-down of a date-time picker.
+HWND MonthCalendarOf(const CWnd& control) {
+  const HWND hwnd = HandleOf(control);
+  wchar_t windowClass[32] = {};
+  ::GetClassNameW(hwnd, windowClass, 32);
+  if (::lstrcmpiW(windowClass, MONTHCAL_CLASSW) == 0) {
+    return hwnd;
+  }
+  return ::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0
+             ? reinterpret_cast<HWND>(::SendMessageW(hwnd, DTM_GETMONTHCAL, 0, 0))
+             : nullptr;
+}
+
+// What the month calendar `hwnd` reports at client point `point`.
+MCHITTESTINFO HitTest(HWND hwnd, POINT point) {
+  MCHITTESTINFO hit{};
+  hit.cbSize = MCHITTESTINFO_V1_SIZE;  // the form every version of the control answers
+  hit.pt = point;
+  ::SendMessageW(hwnd, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  return hit;
+}
+
+}  // namespace
+
+// Looks for the shown modal dialog at each tick of a thread timer, which also ticks inside the
+// dialog's modal loop.
+struct ModalDialogWatch {
+  static BOOL CALLBACK Visit(HWND hwnd, LPARAM found) {
+    const detail::Window* window = detail::WindowFromHandle(hwnd);
+    if (window == nullptr || !window->isDialog() || window->ended || window->owner() == nullptr ||
+        !::IsWindowVisible(hwnd)) {
+      return TRUE;
+    }
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_watcher == nullptr || g_watcher->m_acting) {
+      return;
+    }
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Visit, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr || found == g_watcher->m_acted) {
+      return;
+    }
+    g_watcher->m_acted = found;
+    g_watcher->m_acting = true;
+    g_watcher->m_action(*detail::WindowFromHandle(found)->owner());
+    g_watcher->m_acting = false;
+  }
+};
+
+ModalDialogWatcher::ModalDialogWatcher(std::function<void(CWnd& dialog)> action)
+    : m_action(std::move(action)) {
+  g_watcher = this;
+  m_timer = ::SetTimer(nullptr, 0, 50, ModalDialogWatch::Tick);
+}
+
+ModalDialogWatcher::~ModalDialogWatcher() {
+  ::KillTimer(nullptr, m_timer);
+  g_watcher = nullptr;
+}
+
+bool IsShown(const CWnd& window) {
+  return IsShown(HandleOf(window));
+}
+
+bool ClickCloseBox(const CWnd& window) {
+  const HWND hwnd = HandleOf(window);
+  RECT rect{};
+  if (!::GetWindowRect(hwnd, &rect)) {
+    return false;
+  }
+  // The window itself says where its close box is; only the caption's band is asked.
+  const LONG band = ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME);
+  RECT found{rect.right, rect.bottom, rect.left - 1, rect.top - 1};
+  for (LONG y = rect.top; y < std::min(rect.bottom, rect.top + band); ++y) {
+    for (LONG x = rect.left; x < rect.right; ++x) {
+      if (::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x),
+                 std::max(found.bottom, y)};
+      }
+    }
+  }
+  if (found.right < found.left) {
+    return false;
+  }
+  return ClickAtScreenPoint(hwnd,
+                            POINT{(found.left + found.right) / 2, (found.top + found.bottom) / 2});
+}
+
+bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
+  const HWND hwnd = MonthCalendarOf(calendar);
+  if (hwnd == nullptr || !::IsWindowVisible(hwnd)) {
+    return false;
+  }
+  const UINT wanted = arrow == MonthArrow::kNext ? MCHT_TITLEBTNNEXT : MCHT_TITLEBTNPREV;
+  const auto point = MiddleOf(hwnd, [&](POINT p) { return HitTest(hwnd, p).uHit == wanted; });
+  return point.has_value() && ClickAtScreenPoint(hwnd, *point);
+}
+
+bool ClickCalendarDay(const CWnd& calendar, int day) {
+  const HWND hwnd = MonthCalendarOf(calendar);
+  if (hwnd == nullptr || !::IsWindowVisible(hwnd) || day < 8 || day > 20) {
+    return false;
+  }
+  // A day of the month shown, not of the neighbours' days in grey around it.
+  const auto point = MiddleOf(hwnd, [&](POINT p) {
+    const MCHITTESTINFO hit = HitTest(hwnd, p);
+    return hit.uHit == MCHT_CALENDARDATE && hit.st.wDay == day;
+  });
+  return point.has_value() && ClickAtScreenPoint(hwnd, *point);
+}
+
+bool DropDownOpen(const CWnd& picker) {
+  // Wine keeps the calendar of a closed drop-down, hidden, where the platform destroys it.
+  const auto calendar =
+      reinterpret_cast<HWND>(::SendMessageW(HandleOf(picker), DTM_GETMONTHCAL, 0, 0));
+  return calendar != nullptr && ::IsWindowVisible(calendar);
 }
 
 }  // namespace platform::ui::test
