@@ -266,6 +266,9 @@ bool Click(HWND hwnd, double fx, double fy) {
   if (!RunUntil([&] { return Under(hwnd, point); }, std::chrono::seconds(5))) {
     return false;
   }
+  // A person clicks at what the screen shows: what is still to be drawn is drawn first (a control
+  // lays its parts out as it paints them, a picker its fields).
+  ::RedrawWindow(::GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   PressAt(point);
   HandleQueued();
   return true;
