@@ -2,9 +2,6 @@
 // threads still post to it gets nothing more and refuses further posts without a crash; the queue
 // cap holds exactly when several threads post at once, and every message it took is delivered
 // once.
-#include <QEventLoop>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <functional>

@@ -114,4 +114,8 @@ class MessageBoxCloser {
   std::uintptr_t m_timer = 0;  // Windows: the thread timer that looks for a box
 };
 
+// Closes the top-level window `window` as a click on its caption's close box does (on Qt the
+// window manager's close request, on Windows a real click on the box); false when it has none.
+bool ClickCloseBox(const CWnd& window);
+
 }  // namespace platform::ui::test

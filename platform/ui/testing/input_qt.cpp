@@ -211,4 +211,14 @@ MessageBoxCloser::~MessageBoxCloser() {
   detail::MessageBoxHook() = nullptr;
 }
 
+bool ClickCloseBox(const CWnd& window) {
+  // The box belongs to the window manager, which asks the window to close.
+  QWidget* widget = WidgetOfWnd(window);
+  if (widget == nullptr || !widget->isWindow()) {
+    return false;
+  }
+  widget->close();
+  return true;
+}
+
 }  // namespace platform::ui::test

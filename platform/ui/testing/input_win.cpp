@@ -382,4 +382,31 @@ MessageBoxCloser::~MessageBoxCloser() {
   g_closer = nullptr;
 }
 
+bool ClickCloseBox(const CWnd& window) {
+  const HWND hwnd = HandleOf(window);
+  RECT rect{};
+  if (hwnd == nullptr || !::GetWindowRect(hwnd, &rect) || rect.right <= rect.left ||
+      rect.bottom <= rect.top) {
+    return false;
+  }
+  // The box sits in the window's top right corner: the window itself says which points are on
+  // it, and the click goes to the middle of those.
+  RECT box{rect.right, rect.bottom, rect.left, rect.top};
+  for (LONG y = rect.top; y < std::min<LONG>(rect.bottom, rect.top + 64); ++y) {
+    for (LONG x = std::max<LONG>(rect.left, rect.right - 128); x < rect.right; ++x) {
+      if (::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+               std::max(box.bottom, y)};
+      }
+    }
+  }
+  if (box.left > box.right) {
+    return false;
+  }
+  const double width = rect.right - rect.left;
+  const double height = rect.bottom - rect.top;
+  return Click(hwnd, ((box.left + box.right) / 2.0 - rect.left + 0.5) / width,
+               ((box.top + box.bottom) / 2.0 - rect.top + 0.5) / height);
+}
+
 }  // namespace platform::ui::test
