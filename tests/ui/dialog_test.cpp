@@ -1,5 +1,6 @@
 // The dialog class as a person uses it, on either backend: routing through the message table,
 // data exchange, radio groups, tab order, the modal run and message boxes.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,12 +140,25 @@ TEST_F(Fixture, RadioGroupsStartAtWsGroupAndArrowKeysMoveWithinThem) {
 
 TEST_F(Fixture, TabVisitsTheTabStopsInTemplateOrder) {
   EXPECT_EQ(FocusedId(), kPush);  // OnInitDialog returned TRUE: the first tab stop
+  // The template's tab stops; the platform's radio buttons also make the checked one of each
+  // group a tab stop of its own accord (it reports WS_TABSTOP then), and Tab stops there too.
+  const std::vector<int> stops = {kEdit, kCheck, kTime, kUntil, kCalendar, kText, kPush};
+  std::vector<int> expected;
+  for (const auto& c : TestTemplate().controls) {
+    const bool radio = c.windowClass == WC_BUTTON && (c.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    if (std::find(stops.begin(), stops.end(), c.id) != stops.end() && c.id != kPush) {
+      expected.push_back(c.id);
+    } else if (radio && (dlg->GetDlgItem(c.id)->GetStyle() & WS_TABSTOP) != 0) {
+      expected.push_back(c.id);
+    }
+  }
+  expected.push_back(kPush);
   std::vector<int> visited;
-  for (int i = 0; i < 7; ++i) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     Press(Key::kTab);
     visited.push_back(FocusedId());
   }
-  EXPECT_EQ(visited, (std::vector<int>{kEdit, kCheck, kTime, kUntil, kCalendar, kText, kPush}));
+  EXPECT_EQ(visited, expected);
 }
 
 TEST_F(Fixture, MessageBoxesAreModalAndCaptionedWithTheApplicationName) {

@@ -102,6 +102,9 @@ TEST_F(Fixture, ADialogObjectDeletedWithMessagesQueuedIsNeverCalled) {
 }
 
 TEST_F(Fixture, TheQueueCapHoldsForSeveralThreadsAtOnceAndWhatItTookArrivesOnce) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << kWineHasNoPostLimit;
+  }
   constexpr std::size_t kLimit = platform::ui::kPostedMessageLimit;
   constexpr int kThreads = 4;
   constexpr WPARAM kEach = kLimit / 2;  // twice the cap in all

@@ -36,6 +36,9 @@ TEST_F(Fixture, MessagesPostedByAnotherThreadArriveInOrderOnTheUiThread) {
 }
 
 TEST_F(Fixture, AFullQueueRefusesFurtherMessages) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << kWineHasNoPostLimit;
+  }
   for (std::size_t i = 0; i < platform::ui::kPostedMessageLimit; ++i) {
     ASSERT_EQ(dlg->PostMessage(kTestMessage, i, 0), TRUE) << i;
   }

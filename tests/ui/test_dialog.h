@@ -36,6 +36,22 @@ inline constexpr int kUntil = 251;
 inline constexpr int kCalendar = 252;
 inline constexpr int kText = 260;
 
+// Whether the up-down is the library's own (the Qt backend's), which follows controls.h at its
+// bounds and for a number typed beyond its range and reports changes only; the platform's
+// up-down (the Windows backend's) has its own rules there and also reports the end of each click
+// on an arrow (WM_VSCROLL with SB_ENDSCROLL and the position).
+#ifdef _WIN32
+inline constexpr bool kLibraryUpDown = false;
+#else
+inline constexpr bool kLibraryUpDown = true;
+#endif
+
+// A window's queue holds kPostedMessageLimit messages: on Windows that is the platform's own
+// limit of posted messages per thread (10,000), which Wine's message queue does not keep.
+inline constexpr char kWineHasNoPostLimit[] =
+    "Wine's message queue takes posted messages beyond the platform's limit of 10,000 per "
+    "thread (20,000 of 20,000 taken)";
+
 // The template: its controls in order, for tests that compare against it.
 const platform::ui::DialogTemplate& TestTemplate();
 

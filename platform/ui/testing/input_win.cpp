@@ -37,15 +37,24 @@ void PressAt(POINT point) {
   }
 }
 
-// Handles what is queued now, keys through the dialog manager of the active window.
-void HandleQueued() {
+// Handles one queued message, keys through the dialog manager of the active window; false when
+// nothing was queued.
+bool HandleOne() {
   MSG msg;
-  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    const HWND active = ::GetActiveWindow();
-    if (active == nullptr || !::IsDialogMessageW(active, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+  if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    return false;
+  }
+  const HWND active = ::GetActiveWindow();
+  if (active == nullptr || !::IsDialogMessageW(active, &msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+// Handles what is queued now.
+void HandleQueued() {
+  while (HandleOne()) {
   }
 }
 
@@ -239,17 +248,19 @@ bool IsEnabled(HWND hwnd) {
 
 bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
+  // Checked between messages, not once the queue is empty: another thread that keeps posting
+  // never lets the queue run empty.
   for (;;) {
-    HandleQueued();
     if (done()) {
       return true;
     }
-    const auto left = deadline - std::chrono::steady_clock::now();
-    if (left <= std::chrono::milliseconds::zero()) {
-      return done();
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
     }
-    // Wakes for the next message or after a short slice, whichever comes first.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    if (!HandleOne()) {
+      // Wakes for the next message or after a short slice, whichever comes first.
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
   }
 }
 
