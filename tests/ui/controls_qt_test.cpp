@@ -7,7 +7,6 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QTest>
-#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -42,17 +41,6 @@ TEST_F(Fixture, UpDownSitsAgainstItsBuddysRightEdgeWhateverTheTemplateSays) {
   EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)),
             QRect(edit.topLeft(), QSize(edit.width() - width, edit.height())));
   EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)).right() + 1, spin.left());
-}
-
-SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
-  return SYSTEMTIME{y, mo, 0, d, h, mi, s, ms};
-}
-
-std::string Show(const SYSTEMTIME& st) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", st.wYear, st.wMonth,
-                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
-  return text;
 }
 
 TEST(DateTimePicker, HoldsItsCreationMomentThenRefusesValuesOutsideItsRange) {

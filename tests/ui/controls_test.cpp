@@ -1,7 +1,6 @@
 // The controls as a person uses them, on either backend: up-down stepping and notifications,
 // number-only edits, reading edits as numbers, the end-date picker's values and the month
 // calendar's selection.
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,17 +116,6 @@ TEST_F(Fixture, GetDlgItemIntReadsSignedDecimalsAndGivesZeroForTheRest) {
     EXPECT_EQ(translated, c.translated);
   }
   EXPECT_EQ(dlg->GetDlgItemInt(4711), 0u);  // no such control
-}
-
-SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
-  return SYSTEMTIME{y, mo, 0, d, h, mi, s, ms};
-}
-
-std::string Show(const SYSTEMTIME& st) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", st.wYear, st.wMonth,
-                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
-  return text;
 }
 
 // The values every picker refuses, whatever its range, and values well within any range (the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,19 @@ inline constexpr char kWineHasNoPostLimit[] =
 
 // The template: its controls in order, for tests that compare against it.
 const platform::ui::DialogTemplate& TestTemplate();
+
+// A calendar record with the given fields, weekday left 0.
+inline SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
+  return SYSTEMTIME{y, mo, 0, d, h, mi, s, ms};
+}
+
+// A record as the tests compare it: "2024-02-29 00:00:00.000 w4" (w: the weekday, Sunday 0).
+inline std::string Show(const SYSTEMTIME& st) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", st.wYear, st.wMonth,
+                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
+  return text;
+}
 
 // Registers the template and builds `dialog` from it, modeless; false (the case skipped, with the
 // reason) where no window can be made at all (Wine without a display).
