@@ -50,8 +50,8 @@ inline constexpr bool kLibraryUpDown = true;
 // A window's queue holds kPostedMessageLimit messages: on Windows that is the platform's own
 // limit of posted messages per thread (10,000), which Wine's message queue does not keep.
 inline constexpr char kWineHasNoPostLimit[] =
-    "Wine's message queue takes posted messages beyond the platform's limit of 10,000 per "
-    "thread (20,000 of 20,000 taken)";
+    "Wine's message queue keeps no limit of posted messages (the platform's is 10,000 per "
+    "thread): it took every one of 20,000 posts";
 
 // The template: its controls in order, for tests that compare against it.
 const platform::ui::DialogTemplate& TestTemplate();
