@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "test_dialog.h"
+#include "tests/support/local_clock_guard.h"
 
 namespace ui_test {
 namespace {
@@ -116,6 +117,21 @@ TEST_F(Fixture, GetDlgItemIntReadsSignedDecimalsAndGivesZeroForTheRest) {
     EXPECT_EQ(translated, c.translated);
   }
   EXPECT_EQ(dlg->GetDlgItemInt(4711), 0u);  // no such control
+}
+
+TEST(DatePicker, StartsAtTheLocalMomentOfItsCreation) {
+  const testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 250));
+  CTestDlg dlg;
+  if (!CreateOrSkip(dlg)) {
+    return;
+  }
+  for (CDateTimeCtrl* picker : {&dlg.m_ctlTime, &dlg.m_ctlUntil}) {
+    SCOPED_TRACE(picker->GetDlgCtrlID());
+    SYSTEMTIME held{};
+    EXPECT_EQ(picker->GetTime(&held), GDT_VALID);
+    EXPECT_EQ(Show(held), "2024-05-07 14:05:09.250 w2");
+  }
+  dlg.DestroyWindow();
 }
 
 // The values every picker refuses, whatever its range, and values well within any range (the
