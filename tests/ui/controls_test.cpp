@@ -1,93 +1,69 @@
-// The controls: up-down placement, stepping and notifications, number-only edits, reading edits
-// as numbers, the date-time pickers' values and range, and the month calendar's selection.
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QTest>
+// The controls as a person uses them, on either backend: up-down stepping and notifications,
+// number-only edits, reading edits as numbers, the end-date picker's values and the month
+// calendar's selection.
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "test_dialog.h"
 #include "tests/support/local_clock_guard.h"
-#include "tests/support/run_until.h"
-#include "tests/support/widget_place.h"
 
 namespace ui_test {
 namespace {
 
 using Fixture = DialogFixture;
 
-const platform::ui::ControlTemplate& TemplateOf(int id) {
-  for (const auto& c : TestTemplate().controls) {
-    if (c.id == id) {
-      return c;
-    }
-  }
-  throw std::logic_error("no such control");
-}
-
-QRect Mapped(const CDialog& dialog, int id) {
-  return ui_test::Mapped(dialog, TemplateOf(id));
-}
-
-QString Text(QWidget* edit) {
-  return static_cast<QLineEdit*>(edit)->text();
-}
-
-TEST_F(Fixture, UpDownSitsAgainstItsBuddysRightEdgeWhateverTheTemplateSays) {
-  const QRect edit = Mapped(*dlg, kEdit);
-  const int width = Mapped(*dlg, kSpin).width();
-  const QRect spin = testing_support::PlaceInWindow(Widget(kSpin));
-  EXPECT_EQ(spin, QRect(edit.right() + 1 - width, edit.top(), width, edit.height()));
-  EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)),
-            QRect(edit.topLeft(), QSize(edit.width() - width, edit.height())));
-  EXPECT_EQ(testing_support::PlaceInWindow(Widget(kEdit)).right() + 1, spin.left());
-}
-
 TEST_F(Fixture, UpDownStepsWithinItsRangeAndReportsEveryChange) {
-  QWidget* spin = Widget(kSpin);
-  QWidget* edit = Widget(kEdit);
-  const auto up = [spin] {
-    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 1));
-  };
-  const auto down = [spin] {
-    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 2));
-  };
-  const auto key = [edit](Qt::Key k) {
-    edit->setFocus();
-    QTest::keyClick(edit, k);
+  enum class By { kNothing, kArrow, kKey };
+  const auto up = [this] { ASSERT_TRUE(ClickAt(kSpin, 0.5, 0.25)); };
+  const auto down = [this] { ASSERT_TRUE(ClickAt(kSpin, 0.5, 0.75)); };
+  const auto key = [this](Key k) {
+    ASSERT_TRUE(ClickAt(kEdit));
+    dlg->log.clear();
+    Press(k);
   };
   struct Step {
     const char* name;
     const char* before;  // written into the buddy first; nullptr keeps it
     std::function<void()> act;
+    By by;
     const char* after;
     bool reported;
+    // The library's own up-down rule at the bounds and beyond the range (controls.h); the
+    // platform's up-down has its own there.
+    bool libraryRule = false;
   };
   const Step steps[] = {
-      {"up from 22", "22", up, "23", true},
-      {"up to the top bound", nullptr, up, "24", true},
-      {"up at the top bound changes nothing", nullptr, up, "24", false},
-      {"the Down key steps down", nullptr, [&] { key(Qt::Key_Down); }, "23", true},
-      {"the Up key steps up", nullptr, [&] { key(Qt::Key_Up); }, "24", true},
-      {"a typed value beyond the range stays", "25", [] {}, "25", false},
-      {"a step brings it back within the range", nullptr, up, "24", true},
-      {"down at the bottom bound changes nothing", "0", down, "0", false},
-      {"unreadable text steps from the last position", "x", up, "1", true},
+      {"up from 22", "22", up, By::kArrow, "23", true},
+      {"up to the top bound", nullptr, up, By::kArrow, "24", true},
+      {"up at the top bound changes nothing", nullptr, up, By::kArrow, "24", false, true},
+      {"the Down key steps down", nullptr, [&] { key(Key::kDown); }, By::kKey, "23", true},
+      {"the Up key steps up", nullptr, [&] { key(Key::kUp); }, By::kKey, "24", true},
+      {"a typed value beyond the range stays", "25", [] {}, By::kNothing, "25", false},
+      {"a step brings it back within the range", nullptr, up, By::kArrow, "24", true, true},
+      {"down to the bottom bound", "1", down, By::kArrow, "0", true},
+      {"down at the bottom bound changes nothing", nullptr, down, By::kArrow, "0", false, true},
+      {"unreadable text steps from the last position", "x", up, By::kArrow, "1", true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
+    if (step.libraryRule && !kLibraryUpDown) {
+      continue;
+    }
     if (step.before != nullptr) {
       dlg->SetDlgItemText(kEdit, step.before);
     }
     dlg->log.clear();
     step.act();
-    EXPECT_EQ(Text(edit), step.after);
+    EXPECT_EQ(Text(kEdit), step.after);
+    std::vector<std::string> expected;
     if (step.reported) {
-      ASSERT_EQ(dlg->log.size(), 1u);
-      EXPECT_EQ(dlg->log[0], std::string("vscroll 4 ") + step.after + " 202");
-    } else {
-      EXPECT_TRUE(dlg->log.empty()) << dlg->log.front();
+      expected.push_back(std::string("vscroll 4 ") + step.after + " 202");
     }
+    if (!kLibraryUpDown && step.by == By::kArrow) {
+      expected.push_back(std::string("vscroll 8 ") + step.after + " 202");
+    }
+    EXPECT_EQ(dlg->log, expected);
   }
   int lower = -1;
   int upper = -1;
@@ -95,19 +71,26 @@ TEST_F(Fixture, UpDownStepsWithinItsRangeAndReportsEveryChange) {
   EXPECT_EQ(lower, 0);
   EXPECT_EQ(upper, 24);
 
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << "Wine's up-down, disabled, still reports a step (WM_VSCROLL) for the Up key "
+                    "in its buddy";
+  }
   dlg->m_ctlSpin.EnableWindow(FALSE);
   dlg->log.clear();
-  up();
-  key(Qt::Key_Up);
-  EXPECT_EQ(Text(edit), "1");
-  EXPECT_TRUE(dlg->log.empty());
+  ASSERT_TRUE(ClickAt(kEdit));
+  Press(Key::kUp);
+  platform::ui::test::ClickAt(dlg->m_ctlSpin, 0.5, 0.25);  // a disabled control may not be hit
+  EXPECT_EQ(Text(kEdit), "1");
+  EXPECT_EQ(dlg->log, std::vector<std::string>{});
 }
 
 TEST_F(Fixture, NumberEditsTakeDigitsOnly) {
-  QTest::keyClicks(Widget(kEdit), "1a2-3 4");
-  EXPECT_EQ(Text(Widget(kEdit)), "1234");
-  QTest::keyClicks(Widget(kText), "a-1");
-  EXPECT_EQ(Text(Widget(kText)), "a-1");
+  Click(kEdit);
+  TypeText("1a2-3 4");
+  EXPECT_EQ(Text(kEdit), "1234");
+  Click(kText);
+  TypeText("a-1");
+  EXPECT_EQ(Text(kText), "a-1");
 }
 
 TEST_F(Fixture, GetDlgItemIntReadsSignedDecimalsAndGivesZeroForTheRest) {
@@ -136,30 +119,24 @@ TEST_F(Fixture, GetDlgItemIntReadsSignedDecimalsAndGivesZeroForTheRest) {
   EXPECT_EQ(dlg->GetDlgItemInt(4711), 0u);  // no such control
 }
 
-SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
-  return SYSTEMTIME{y, mo, 0, d, h, mi, s, ms};
-}
-
-std::string Show(const SYSTEMTIME& st) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", st.wYear, st.wMonth,
-                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
-  return text;
-}
-
-TEST(DateTimePicker, HoldsItsCreationMomentThenRefusesValuesOutsideItsRange) {
-  platform::ui::RegisterDialogResource(kTemplateId, TestTemplate());
+TEST(DatePicker, StartsAtTheLocalMomentOfItsCreation) {
   const testing_support::FrozenClock clock(Time(2024, 5, 7, 14, 5, 9, 250));
   CTestDlg dlg;
-  ASSERT_TRUE(dlg.Create(kTemplateId));
-  SYSTEMTIME held{};
-  EXPECT_EQ(dlg.m_ctlUntil.GetTime(&held), GDT_VALID);
-  EXPECT_EQ(Show(held), "2024-05-07 14:05:09.250 w2");
-  // The time picker switched to the time format in OnInitDialog.
-  EXPECT_EQ(static_cast<QDateTimeEdit*>(platform::ui::test::ControlWidget(dlg, kTime))->text(),
-            "14:05:09");
+  if (!CreateOrSkip(dlg)) {
+    return;
+  }
+  for (CDateTimeCtrl* picker : {&dlg.m_ctlTime, &dlg.m_ctlUntil}) {
+    SCOPED_TRACE(picker->GetDlgCtrlID());
+    SYSTEMTIME held{};
+    EXPECT_EQ(picker->GetTime(&held), GDT_VALID);
+    EXPECT_EQ(Show(held), "2024-05-07 14:05:09.250 w2");
+  }
+  dlg.DestroyWindow();
+}
 
-  DATE date = 0;
+// The values every picker refuses, whatever its range, and values well within any range (the
+// range's ends are the backend's: see controls_qt_test.cpp).
+TEST_F(Fixture, DatePickerRefusesWhatIsNoMomentAndKeepsItsValue) {
   struct Case {
     const char* name;
     std::function<BOOL()> set;
@@ -167,82 +144,65 @@ TEST(DateTimePicker, HoldsItsCreationMomentThenRefusesValuesOutsideItsRange) {
     const char* held;  // what the picker holds afterwards
   };
   const Case cases[] = {
-      {"a day before the range",
+      {"a moment of a leap day",
        [&] {
-         const SYSTEMTIME st = Time(1752, 9, 13, 23, 59, 59);
-         return dlg.m_ctlUntil.SetTime(&st);
+         const SYSTEMTIME st = Time(2024, 2, 29, 23, 59, 59);
+         return dlg->m_ctlUntil.SetTime(&st);
        },
-       false, "2024-05-07 14:05:09.250 w2"},
-      {"the first moment of the range",
-       [&] {
-         const SYSTEMTIME st = Time(1752, 9, 14);
-         return dlg.m_ctlUntil.SetTime(&st);
-       },
-       true, "1752-09-14 00:00:00.000 w4"},
-      {"the last second of the range",
-       [&] {
-         const SYSTEMTIME st = Time(9999, 12, 31, 23, 59, 59);
-         return dlg.m_ctlUntil.SetTime(&st);
-       },
-       true, "9999-12-31 23:59:59.000 w5"},
+       true, "2024-02-29 23:59:59.000 w4"},
       {"30 February",
        [&] {
          const SYSTEMTIME st = Time(2023, 2, 30);
-         return dlg.m_ctlUntil.SetTime(&st);
+         return dlg->m_ctlUntil.SetTime(&st);
        },
-       false, "9999-12-31 23:59:59.000 w5"},
+       false, "2024-02-29 23:59:59.000 w4"},
+      {"hour 24",
+       [&] {
+         const SYSTEMTIME st = Time(2023, 2, 28, 24);
+         return dlg->m_ctlUntil.SetTime(&st);
+       },
+       false, "2024-02-29 23:59:59.000 w4"},
+      {"no record", [&] { return dlg->m_ctlUntil.SetTime(static_cast<SYSTEMTIME*>(nullptr)); },
+       false, "2024-02-29 23:59:59.000 w4"},
       {"an invalid automation date",
        [&] {
          COleDateTime invalid;
          invalid.SetStatus(COleDateTime::invalid);
-         return dlg.m_ctlUntil.SetTime(invalid);
+         return dlg->m_ctlUntil.SetTime(invalid);
        },
-       false, "9999-12-31 23:59:59.000 w5"},
-      {"an automation date of 1601 (tick time 0)",
-       [&] {
-         const SYSTEMTIME st = Time(1601, 1, 1);
-         EXPECT_TRUE(SystemTimeToVariantTime(&st, &date));
-         return dlg.m_ctlUntil.SetTime(COleDateTime(date));
-       },
-       false, "9999-12-31 23:59:59.000 w5"},
+       false, "2024-02-29 23:59:59.000 w4"},
       {"an automation date within the range",
-       [&] { return dlg.m_ctlUntil.SetTime(COleDateTime(2.25)); }, true,
+       [&] { return dlg->m_ctlUntil.SetTime(COleDateTime(2.25)); }, true,
        "1900-01-01 06:00:00.000 w1"},
+      {"a moment late in the range",
+       [&] {
+         const SYSTEMTIME st = Time(9999, 12, 30, 23, 59, 59);
+         return dlg->m_ctlUntil.SetTime(&st);
+       },
+       true, "9999-12-30 23:59:59.000 w4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.set(), c.accepted ? TRUE : FALSE);
-    dlg.m_ctlUntil.GetTime(&held);
+    SYSTEMTIME held{};
+    EXPECT_EQ(dlg->m_ctlUntil.GetTime(&held), GDT_VALID);
     EXPECT_EQ(Show(held), c.held);
   }
   // Values set by the program send no notification.
-  EXPECT_EQ(dlg.log, std::vector<std::string>{"init"});
-  dlg.DestroyWindow();
+  EXPECT_EQ(dlg->log, std::vector<std::string>{"init"});
 }
 
 TEST_F(Fixture, DatePickerKeepsTheTimeOfDayItDoesNotShow) {
   const SYSTEMTIME st = Time(2024, 3, 2, 7, 30, 15);
   ASSERT_TRUE(dlg->m_ctlUntil.SetTime(&st));
-  Widget(kUntil)->setFocus();
-  QTest::keyClick(Widget(kUntil), Qt::Key_Up);  // one step of the focused section
+  Click(kUntil);  // the date's middle field
+  ASSERT_TRUE(platform::ui::test::RunUntil([&] { return FocusedId() == kUntil; }));
+  Press(Key::kUp);  // one step of the focused field
   SYSTEMTIME held{};
   dlg->m_ctlUntil.GetTime(&held);
   EXPECT_NE(Show(held).substr(0, 10), "2024-03-02");
   EXPECT_EQ(Show(held).substr(11, 8), "07:30:15");
   EXPECT_EQ(Show(dlg->lastChange.st), Show(held));
-}
-
-TEST_F(Fixture, TheEndDatesCalendarDropsDownAgainstTheRightEdge) {
-  auto* picker = static_cast<QDateTimeEdit*>(Widget(kUntil));
-  ASSERT_TRUE(picker->calendarPopup());
-  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 4, picker->height() / 2));
-  QWidget* popup = picker->calendarWidget()->window();
-  ASSERT_TRUE(
-      testing_support::RunUntil([popup] { return popup->isVisible(); }, std::chrono::seconds(5)));
-  const QPoint corner = picker->mapToGlobal(QPoint(picker->width(), picker->height()));
-  EXPECT_EQ(popup->frameGeometry().right() + 1, corner.x());
-  EXPECT_EQ(popup->frameGeometry().top(), corner.y());
-  popup->hide();
 }
 
 TEST_F(Fixture, CalendarSelectsValidDatesOnly) {
@@ -253,13 +213,13 @@ TEST_F(Fixture, CalendarSelectsValidDatesOnly) {
   SYSTEMTIME selected{};
   EXPECT_TRUE(dlg->m_ctlCalendar.GetCurSel(&selected));
   EXPECT_EQ(Show(selected), "2024-02-29 00:00:00.000 w4");
-  EXPECT_EQ(static_cast<QCalendarWidget*>(Widget(kCalendar))->selectedDate(), QDate(2024, 2, 29));
   // The same through the message, as code holding only the handle sends it.
   const SYSTEMTIME next = Time(2024, 3, 1);
   EXPECT_EQ(
       ::SendMessageA(dlg->m_ctlCalendar.m_hWnd, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&next)),
       TRUE);
-  EXPECT_EQ(static_cast<QCalendarWidget*>(Widget(kCalendar))->selectedDate(), QDate(2024, 3, 1));
+  EXPECT_TRUE(dlg->m_ctlCalendar.GetCurSel(&selected));
+  EXPECT_EQ(Show(selected), "2024-03-01 00:00:00.000 w5");
 }
 
 }  // namespace

@@ -3,14 +3,12 @@
 // disabled, and never check anything; a control that starts a group of its own keeps the focus.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTest>
 #include <memory>
 #include <string>
 
 #include "platform/ui/class_library.h"
-#include "platform/ui/testing/test_seam.h"
-#include "tests/support/run_until.h"
+#include "platform/ui/testing/input.h"
+#include "test_dialog.h"
 
 namespace {
 
@@ -50,38 +48,39 @@ class GroupKeysTest : public ::testing::Test {
     platform::ui::test::EnsureUiStarted();
     platform::ui::RegisterDialogResource(kTemplateId, kTemplate);
     m_dlg = std::make_unique<CDialog>(kTemplateId);
-    ASSERT_TRUE(m_dlg->Create(kTemplateId));
-    QWidget* window = platform::ui::test::WidgetOf(*m_dlg);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (!m_dlg->Create(kTemplateId)) {
+      if (platform::ui::test::UnderWine()) {
+        GTEST_SKIP() << "no window can be made here (Wine without a display)";
+      }
+      FAIL() << "the dialog was not built";
+    }
+    ASSERT_TRUE(platform::ui::test::BringToFront(*m_dlg)) << "the dialog never became active";
   }
   void TearDown() override { m_dlg->DestroyWindow(); }
-
-  QWidget* Widget(int id) const { return platform::ui::test::ControlWidget(*m_dlg, id); }
 
   std::unique_ptr<CDialog> m_dlg;
 };
 
 TEST_F(GroupKeysTest, ArrowsMoveWithinTheGroupOnly) {
+  using platform::ui::test::Key;
   const struct {
     const char* name;
     int from;
-    Qt::Key key;
+    platform::ui::test::Key key;
     int to;
   } cases[] = {
-      {"Right to the next", kFirst, Qt::Key_Right, kSecond},
-      {"Down to the next", kFirst, Qt::Key_Down, kSecond},
-      {"past the disabled one, wrapping to the first", kSecond, Qt::Key_Right, kFirst},
-      {"Left wraps backwards past the disabled one", kFirst, Qt::Key_Left, kSecond},
-      {"Up to the previous", kSecond, Qt::Key_Up, kFirst},
-      {"a group of its own keeps the focus", kPush, Qt::Key_Right, kPush},
-      {"backwards too", kPush, Qt::Key_Up, kPush},
+      {"Right to the next", kFirst, Key::kRight, kSecond},
+      {"Down to the next", kFirst, Key::kDown, kSecond},
+      {"past the disabled one, wrapping to the first", kSecond, Key::kRight, kFirst},
+      {"Left wraps backwards past the disabled one", kFirst, Key::kLeft, kSecond},
+      {"Up to the previous", kSecond, Key::kUp, kFirst},
+      {"a group of its own keeps the focus", kPush, Key::kRight, kPush},
+      {"backwards too", kPush, Key::kUp, kPush},
   };
   for (const auto& c : cases) {
-    Widget(c.from)->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(testing_support::RunUntil([&] { return Widget(c.from)->hasFocus(); })) << c.name;
-    QTest::keyClick(QApplication::focusWidget(), c.key);
-    EXPECT_EQ(QApplication::focusWidget(), Widget(c.to)) << c.name;
+    ASSERT_TRUE(ui_test::TabTo(*m_dlg, c.from)) << c.name;
+    platform::ui::test::PressKey(c.key);
+    EXPECT_EQ(platform::ui::test::FocusedId(*m_dlg), c.to) << c.name;
     for (const int id : {kFirst, kSecond, kOff}) {
       EXPECT_EQ(m_dlg->IsDlgButtonChecked(id), BST_UNCHECKED) << c.name << ": " << id;
     }

@@ -2,9 +2,6 @@
 // threads still post to it gets nothing more and refuses further posts without a crash; the queue
 // cap holds exactly when several threads post at once, and every message it took is delivered
 // once.
-#include <QEventLoop>
-#include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -105,6 +102,9 @@ TEST_F(Fixture, ADialogObjectDeletedWithMessagesQueuedIsNeverCalled) {
 }
 
 TEST_F(Fixture, TheQueueCapHoldsForSeveralThreadsAtOnceAndWhatItTookArrivesOnce) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << kWineHasNoPostLimit;
+  }
   constexpr std::size_t kLimit = platform::ui::kPostedMessageLimit;
   constexpr int kThreads = 4;
   constexpr WPARAM kEach = kLimit / 2;  // twice the cap in all

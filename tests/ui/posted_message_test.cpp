@@ -1,10 +1,6 @@
-// Posted messages and window timers: delivery through the table on the UI thread, one per turn
-// of the event loop, the queue's bound, nothing after the window is destroyed.
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QTest>
-#include <QTimer>
+// Posted messages and window timers, on either backend: delivery through the table on the UI
+// thread in the order posted, the queue's bound, nothing after the window is destroyed. (How the
+// Qt backend's own queue interleaves with other events: posted_message_qt_test.cpp.)
 #include <algorithm>
 #include <thread>
 
@@ -39,22 +35,10 @@ TEST_F(Fixture, MessagesPostedByAnotherThreadArriveInOrderOnTheUiThread) {
   }
 }
 
-TEST_F(Fixture, EventsThatArriveDuringAHandlerComeBeforeTheNextPostedMessage) {
-  dlg->onMessage = [this](WPARAM w) {
-    if (w == 1) {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(), [this] { dlg->log.push_back("input"); },
-          Qt::QueuedConnection);
-    }
-  };
-  ASSERT_TRUE(dlg->PostMessage(kTestMessage, 1, 0));
-  ASSERT_TRUE(dlg->PostMessage(kTestMessage, 2, 0));
-  ASSERT_TRUE(
-      testing_support::RunUntil([this] { return dlg->log.size() == 4; }, std::chrono::seconds(5)));
-  EXPECT_EQ(dlg->log, (std::vector<std::string>{"init", "message 1 0", "input", "message 2 0"}));
-}
-
 TEST_F(Fixture, AFullQueueRefusesFurtherMessages) {
+  if (platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << kWineHasNoPostLimit;
+  }
   for (std::size_t i = 0; i < platform::ui::kPostedMessageLimit; ++i) {
     ASSERT_EQ(dlg->PostMessage(kTestMessage, i, 0), TRUE) << i;
   }
@@ -93,7 +77,7 @@ TEST_F(Fixture, AHandlerMayDestroyItsOwnWindow) {
   ASSERT_TRUE(dlg->Create(kTemplateId));
   dlg->log.clear();
   dlg->onPush = [this] { dlg->DestroyWindow(); };
-  QTest::mouseClick(Widget(kPush), Qt::LeftButton);
+  Click(kPush);
   EXPECT_EQ(dlg->m_hWnd, nullptr);
   ASSERT_TRUE(LetTheLoopTurn(10));
   EXPECT_EQ(dlg->log, (std::vector<std::string>{"push", "destroy"}));

@@ -1,7 +1,6 @@
 #include "test_dialog.h"
 
-#include <QApplication>
-#include <QTest>
+#include <iterator>
 
 namespace ui_test {
 namespace {
@@ -87,6 +86,9 @@ BOOL CTestDlg::OnInitDialog() {
                    ::GetWindowLongA(m_ctlTime.m_hWnd, GWL_STYLE) | DTS_TIMEFORMAT);
   SendDlgItemMessage(kSpin, UDM_SETRANGE, 0, MAKELONG(24, 0));
   log.push_back("init");
+  if (onInit) {
+    onInit();
+  }
   return TRUE;
 }
 
@@ -135,14 +137,36 @@ void CTestDlg::OnUntilChange(NMHDR* header, LRESULT* result) {
   *result = 0;
 }
 
-void DialogFixture::SetUp() {
+bool CreateOrSkip(CDialog& dialog) {
+  platform::ui::test::EnsureUiStarted();
   platform::ui::RegisterDialogResource(kTemplateId, TestTemplate());
+  if (dialog.Create(kTemplateId)) {
+    return true;
+  }
+  if (platform::ui::test::UnderWine()) {
+    [] { GTEST_SKIP() << "no window can be made here (Wine without a display)"; }();
+  } else {
+    ADD_FAILURE() << "the test dialog was not built";
+  }
+  return false;
+}
+
+bool TabTo(const CWnd& dialog, int id) {
+  for (std::size_t i = 0; i <= std::size(kControls); ++i) {
+    if (platform::ui::test::FocusedId(dialog) == id) {
+      return true;
+    }
+    platform::ui::test::PressKey(platform::ui::test::Key::kTab);
+  }
+  return platform::ui::test::FocusedId(dialog) == id;
+}
+
+void DialogFixture::SetUp() {
   dlg = std::make_unique<CTestDlg>();
-  ASSERT_TRUE(dlg->Create(kTemplateId));
-  QWidget* widget = DialogWidget();
-  ASSERT_NE(widget, nullptr);
-  widget->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+  if (!CreateOrSkip(*dlg)) {
+    return;
+  }
+  ASSERT_TRUE(platform::ui::test::BringToFront(*dlg)) << "the dialog never became active";
 }
 
 void DialogFixture::TearDown() {
@@ -151,10 +175,11 @@ void DialogFixture::TearDown() {
   }
 }
 
-QRect Mapped(const CDialog& dialog, const platform::ui::ControlTemplate& control) {
-  RECT rect{control.x, control.y, control.cx, control.cy};
-  dialog.MapDialogRect(&rect);
-  return QRect(rect.left, rect.top, rect.right, rect.bottom);
+bool DialogFixture::ClickAt(int id, double fx, double fy) {
+  CWnd* control = dlg->GetDlgItem(id);
+  const bool clicked = control != nullptr && platform::ui::test::ClickAt(*control, fx, fy);
+  EXPECT_TRUE(clicked) << "control " << id << " is not under the point " << fx << "," << fy;
+  return clicked;
 }
 
 }  // namespace ui_test

@@ -1,18 +1,20 @@
 // A small dialog of every control kind, whose handlers log what reaches them through the table,
-// and a fixture that shows it modelessly and makes it the active window.
+// and a fixture that shows it modelessly, makes it the active window and drives it as a person
+// does, on either backend (clicks under the point, keys to the focus, state read back through the
+// class library's calls). The Qt backend's widgets are in test_dialog_qt.h.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QRect>
-#include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/class_library.h"
-#include "platform/ui/testing/test_seam.h"
+#include "platform/ui/testing/input.h"
 
 namespace ui_test {
 
@@ -35,12 +37,46 @@ inline constexpr int kUntil = 251;
 inline constexpr int kCalendar = 252;
 inline constexpr int kText = 260;
 
+// Whether the up-down is the library's own (the Qt backend's), which follows controls.h at its
+// bounds and for a number typed beyond its range and reports changes only; the platform's
+// up-down (the Windows backend's) has its own rules there and also reports the end of each click
+// on an arrow (WM_VSCROLL with SB_ENDSCROLL and the position).
+#ifdef _WIN32
+inline constexpr bool kLibraryUpDown = false;
+#else
+inline constexpr bool kLibraryUpDown = true;
+#endif
+
+// A window's queue holds kPostedMessageLimit messages: on Windows that is the platform's own
+// limit of posted messages per thread (10,000), which Wine's message queue does not keep.
+inline constexpr char kWineHasNoPostLimit[] =
+    "Wine's message queue keeps no limit of posted messages (the platform's is 10,000 per "
+    "thread): it took every one of 20,000 posts";
+
 // The template: its controls in order, for tests that compare against it.
 const platform::ui::DialogTemplate& TestTemplate();
 
-// Where the dialog places a control of its template, in pixels: place and size convert separately,
-// as the dialog builds its controls.
-QRect Mapped(const CDialog& dialog, const platform::ui::ControlTemplate& control);
+// A calendar record with the given fields, weekday left 0.
+inline SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h = 0, WORD mi = 0, WORD s = 0, WORD ms = 0) {
+  return SYSTEMTIME{y, mo, 0, d, h, mi, s, ms};
+}
+
+// A record as the tests compare it: "2024-02-29 00:00:00.000 w4" (w: the weekday, Sunday 0).
+inline std::string Show(const SYSTEMTIME& st) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d w%d", st.wYear, st.wMonth,
+                st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds, st.wDayOfWeek);
+  return text;
+}
+
+// Registers the template and builds `dialog` from it, modeless; false (the case skipped, with the
+// reason) where no window can be made at all (Wine without a display).
+bool CreateOrSkip(CDialog& dialog);
+
+// Presses Tab until tab stop `id` of `dialog` has the focus, as a person reaches a control
+// without clicking it (a click would toggle a check box); false when a round of Tabs never gets
+// there.
+bool TabTo(const CWnd& dialog, int id);
 
 class CTestDlg : public CDialog {
  public:
@@ -49,6 +85,7 @@ class CTestDlg : public CDialog {
   std::vector<std::string> log;           // one line per handler call, in order
   std::function<void()> onPush;           // extra action of the push button's handler
   std::function<void(WPARAM)> onMessage;  // extra action of kTestMessage's handler
+  std::function<void()> onInit;           // extra action at the end of OnInitDialog
   NMDATETIMECHANGE lastChange{};
 
   CString m_strStatus;
@@ -82,11 +119,32 @@ class CTestDlg : public CDialog {
 // Shows a CTestDlg, active, for each test; destroys its window afterwards.
 class DialogFixture : public ::testing::Test {
  public:
+  using Key = platform::ui::test::Key;
+
   void SetUp() override;
   void TearDown() override;
 
-  QWidget* Widget(int id) const { return platform::ui::test::ControlWidget(*dlg, id); }
-  QWidget* DialogWidget() const { return platform::ui::test::WidgetOf(*dlg); }
+  // Presses the left button at the point (`fx`, `fy`) of control `id`, as fractions of its size,
+  // on whatever is under that point; false (and a failure) when that is not the control.
+  bool ClickAt(int id, double fx = 0.5, double fy = 0.5);
+  // Clicks control `id` at its centre.
+  void Click(int id) { ASSERT_TRUE(ClickAt(id)); }
+  // Presses a key, with modifiers held, on the focused control.
+  static void Press(Key key, unsigned modifiers = platform::ui::test::kNoModifier) {
+    platform::ui::test::PressKey(key, modifiers);
+  }
+  static void TypeText(std::string_view text) { platform::ui::test::TypeText(text); }
+  // The control with the keyboard focus; 0 when none has it.
+  int FocusedId() const { return platform::ui::test::FocusedId(*dlg); }
+  void TabTo(int id) { ASSERT_TRUE(ui_test::TabTo(*dlg, id)) << "Tab never reached " << id; }
+
+  bool Checked(int id) const { return dlg->IsDlgButtonChecked(id) == BST_CHECKED; }
+  std::string Text(int id) const {
+    CString text;
+    dlg->GetDlgItemText(id, text);
+    return text.str();
+  }
+  bool Shown() const { return (dlg->GetStyle() & WS_VISIBLE) != 0; }
 
   std::unique_ptr<CTestDlg> dlg;
 };

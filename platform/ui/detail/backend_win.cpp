@@ -83,7 +83,13 @@ LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
     const std::wstring text = Wide(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
     return ::SendMessageW(window.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
-  return ::SendMessageW(window.hwnd(), message, wParam, lParam);
+  const LRESULT result = ::SendMessageW(window.hwnd(), message, wParam, lParam);
+  if (message == MCM_GETCURSEL && result != 0 && lParam != 0) {
+    // A month calendar's selection is a date: the platform's keeps the time fields it was given.
+    auto& st = *reinterpret_cast<SYSTEMTIME*>(lParam);
+    st.wHour = st.wMinute = st.wSecond = st.wMilliseconds = 0;
+  }
+  return result;
 }
 
 LRESULT DefaultHandling(Window& window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {

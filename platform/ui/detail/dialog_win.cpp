@@ -3,6 +3,9 @@
 // platform, and one dialog procedure that hands every message to the CDialog's table.
 #include "platform/ui/detail/window_win.h"
 
+#include <commctrl.h>
+
+#include "platform/kernel/local_time.h"
 #include "platform/ui/dialog_template.h"
 
 namespace platform::ui::detail {
@@ -95,6 +98,18 @@ bool DefaultButtonByKey(UINT message, WPARAM wParam, LPARAM lParam) {
          ::GetFocus() != button && ::IsWindowEnabled(button) != FALSE;
 }
 
+// A date-time picker starts at the library's local moment (the one clock of the program, which
+// tests may replace), as on every backend, not at the platform's own clock.
+void StartAtTheLocalMoment(HWND control) {
+  wchar_t windowClass[32] = {};
+  ::GetClassNameW(control, windowClass, 32);
+  if (::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0) {
+    SYSTEMTIME now{};
+    wakeminder_kernel::GetLocalTime(&now);
+    ::SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&now));
+  }
+}
+
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = WindowFromHandle(hwnd);
   if (window == nullptr) {
@@ -107,6 +122,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
       dialog->controls.push_back(std::make_unique<Window>(child, dialog.get()));
+      StartAtTheLocalMoment(child);
     }
     dialog->Attach(WndOfDialog(*building->dialog));
     building->window = dialog.release();

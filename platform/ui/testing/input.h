@@ -142,8 +142,8 @@ class ModalDialogWatcher {
 // Whether top-level `window` is shown.
 bool IsShown(const CWnd& window);
 
-// Closes top-level `window` as the close box of its caption does (WM_CLOSE through its table);
-// false when it has no close box to click.
+// Closes the top-level window `window` as a click on its caption's close box does (on Qt the
+// window manager's close request, on Windows a real click on the box); false when it has none.
 bool ClickCloseBox(const CWnd& window);
 
 // A month calendar's arrows, which turn its page by a month.
