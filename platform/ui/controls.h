@@ -23,6 +23,12 @@
 // (SB_THUMBPOSITION, the new position) to the dialog. A number the user typed beyond the range
 // stays until a step brings it back within: 25 with range 0..24 steps up or down to 24.
 // Text that is not a number steps from the last position.
+//
+// On Windows these are the platform's own controls, and where they behave otherwise than above
+// theirs holds: the picker shows the time in the user's locale format (h:mm:ss tt in US English)
+// and has the platform's range; an up-down reports SB_ENDSCROLL as well when its arrow is
+// released, reports a step at a bound too, and leaves a number typed beyond the range in the
+// buddy while its position takes the bound. Read an up-down's buddy, not the report's position.
 #pragma once
 
 #include "platform/kernel/local_time.h"
