@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app_test_support_qt.h"
-#include "tab_stop_names.h"
+#include "tab_stops.h"
 #include "tests/support/case_name.h"
 
 namespace app_test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app_test_support.h"
-#include "tab_stop_names.h"
+#include "tab_stops.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace app_test {
