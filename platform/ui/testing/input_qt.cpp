@@ -85,18 +85,33 @@ struct Hit {
   QPoint local;
 };
 
-Hit HitAt(const CWnd& control, double fx, double fy) {
-  QWidget* widget = WidgetOfWnd(control);
-  if (widget == nullptr) {
-    return {};
-  }
-  const QPoint global = widget->mapToGlobal(QPoint(static_cast<int>(widget->width() * fx),
-                                                   static_cast<int>(widget->height() * fy)));
+// What is under `local` of `widget`, as for HitAt.
+Hit HitOn(QWidget* widget, QPoint local) {
+  const QPoint global = widget->mapToGlobal(local);
   QWidget* hit = QApplication::widgetAt(global);
   if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
     return {};
   }
   return {hit, hit->mapFromGlobal(global)};
+}
+
+Hit HitAt(const CWnd& control, double fx, double fy) {
+  QWidget* widget = WidgetOfWnd(control);
+  if (widget == nullptr) {
+    return {};
+  }
+  return HitOn(widget, QPoint(static_cast<int>(widget->width() * fx),
+                              static_cast<int>(widget->height() * fy)));
+}
+
+// A press and release at `local` of `widget`, on the widget really under that point.
+bool ClickOn(QWidget* widget, QPoint local) {
+  const Hit hit = HitOn(widget, local);
+  if (hit.widget == nullptr) {
+    return false;
+  }
+  QTest::mouseClick(hit.widget, Qt::LeftButton, Qt::NoModifier, hit.local);
+  return true;
 }
 
 // Quits `loop` as soon as `done` holds, checked before every event the application handles.
@@ -282,17 +297,6 @@ QCalendarWidget* CalendarOf(const CWnd& control) {
   }
   auto* picker = qobject_cast<QDateTimeEdit*>(widget);
   return picker != nullptr && picker->calendarPopup() ? picker->calendarWidget() : nullptr;
-}
-
-// A press and release at `local` of `widget`, on the widget really under that point.
-bool ClickOn(QWidget* widget, QPoint local) {
-  const QPoint global = widget->mapToGlobal(local);
-  QWidget* hit = QApplication::widgetAt(global);
-  if (hit == nullptr || (hit != widget && !widget->isAncestorOf(hit))) {
-    return false;
-  }
-  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
-  return true;
 }
 
 }  // namespace
