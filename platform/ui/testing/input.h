@@ -114,4 +114,10 @@ class MessageBoxCloser {
   std::uintptr_t m_timer = 0;  // Windows: the thread timer that looks for a box
 };
 
+// Whether the drop-down calendar of date-time picker `picker` is shown; false for a picker with
+// spin arrows, or no picker.
+bool DropDownOpen(const CWnd& picker);
+// Whether the keyboard focus is inside the shown drop-down calendar of date-time picker `picker`.
+bool FocusInDropDown(const CWnd& picker);
+
 }  // namespace platform::ui::test

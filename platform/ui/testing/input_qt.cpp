@@ -1,7 +1,9 @@
 #include "platform/ui/testing/input.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -209,6 +211,29 @@ MessageBoxCloser::MessageBoxCloser() {
 
 MessageBoxCloser::~MessageBoxCloser() {
   detail::MessageBoxHook() = nullptr;
+}
+
+namespace {
+
+// The drop-down calendar's window of `picker` while it is shown; nullptr while it is closed.
+QWidget* ShownDropDown(const CWnd& picker) {
+  auto* edit = qobject_cast<QDateTimeEdit*>(WidgetOfWnd(picker));
+  if (edit == nullptr || !edit->calendarPopup()) {
+    return nullptr;
+  }
+  QWidget* popup = edit->calendarWidget()->window();
+  return popup->isVisible() ? popup : nullptr;
+}
+
+}  // namespace
+
+bool DropDownOpen(const CWnd& picker) {
+  return ShownDropDown(picker) != nullptr;
+}
+
+bool FocusInDropDown(const CWnd& picker) {
+  QWidget* popup = ShownDropDown(picker);
+  return popup != nullptr && popup->isAncestorOf(QApplication::focusWidget());
 }
 
 }  // namespace platform::ui::test

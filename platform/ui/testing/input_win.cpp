@@ -382,4 +382,27 @@ MessageBoxCloser::~MessageBoxCloser() {
   g_closer = nullptr;
 }
 
+namespace {
+
+// The calendar window of `picker`'s drop-down while it is shown; nullptr while it is closed. The
+// platform makes that window on opening and destroys it on closing; Wine keeps it, hidden, for
+// the picker's whole life, so that its handle alone tells nothing.
+HWND ShownDropDown(const CWnd& picker) {
+  const auto calendar =
+      reinterpret_cast<HWND>(::SendMessageW(HandleOf(picker), DTM_GETMONTHCAL, 0, 0));
+  return calendar != nullptr && ::IsWindowVisible(calendar) != FALSE ? calendar : nullptr;
+}
+
+}  // namespace
+
+bool DropDownOpen(const CWnd& picker) {
+  return ShownDropDown(picker) != nullptr;
+}
+
+bool FocusInDropDown(const CWnd& picker) {
+  const HWND calendar = ShownDropDown(picker);
+  const HWND focus = ::GetFocus();
+  return calendar != nullptr && (focus == calendar || ::IsChild(calendar, focus) != FALSE);
+}
+
 }  // namespace platform::ui::test
