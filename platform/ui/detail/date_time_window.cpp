@@ -126,7 +126,9 @@ class PickerWidget : public QDateTimeEdit {
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
       const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
                                    sectionCount() - 1);
+      // The field moved to is selected, so that digits typed next replace it.
       setCurrentSectionIndex(index);
+      setSelectedSection(currentSection());
       event->accept();
       return;
     }
