@@ -25,6 +25,8 @@ const SYSTEMTIME kNow = Time(2024, 5, 7, 14, 5, 9);
 
 // Where a click selects a picker's first field: its text starts at the left edge on both backends.
 constexpr double kFirstField = 0.1;
+// Where the end date's drop-down button is: at its right end.
+constexpr double kDropDownButton = 0.93;
 
 enum class Field { kMonth, kDay, kYear, kHour, kMinute, kSecond };
 
@@ -195,13 +197,14 @@ TEST_F(DateKeysTest, UpAndDownStepTheFocusedField) {
 // --- The drop-down ------------------------------------------------------------------------
 
 // F4, Alt+Down and Alt+Up open the drop-down with the focus in it; there the arrows move the day
-// and Return takes it.
+// and Return takes it, as they do in a drop-down opened by its button.
 TEST_F(DateKeysTest, TheDropDownOpensByKeyAndTakesItsKeys) {
   if (UnderWine()) {
     GTEST_SKIP() << "Wine's date-time picker opens no drop-down on F4, Alt+Down or Alt+Up, and "
-                    "its drop-down calendar takes no keys: the arrows do not move the day and "
-                    "Return does not pick it";
+                    "its drop-down calendar, opened by a click, takes no keys: the arrows do not "
+                    "move the day and Return does not pick it";
   }
+  constexpr Key kButton = Key::kSpace;  // stands for a click on the drop-down button
   const struct {
     const char* name;
     Key open;
@@ -224,10 +227,19 @@ TEST_F(DateKeysTest, TheDropDownOpensByKeyAndTakesItsKeys) {
        kAlt,
        {Key::kLeft, Key::kLeft, Key::kReturn},
        Time(2024, 5, 13, 14, 5, 9)},
+      {"the button, Up, Return",
+       kButton,
+       kNoModifier,
+       {Key::kUp, Key::kReturn},
+       Time(2024, 5, 6, 14, 5, 9)},
   };
   for (const auto& c : cases) {
     SelectField(IDC_UNTIL_DATE, Field::kDay);
-    Press(c.open, c.modifiers);
+    if (c.open == kButton) {
+      ASSERT_TRUE(ClickAt(IDC_UNTIL_DATE, kDropDownButton)) << c.name;
+    } else {
+      Press(c.open, c.modifiers);
+    }
     ASSERT_TRUE(RunUntil([&] { return UntilOpen(); })) << c.name;
     EXPECT_TRUE(FocusInDropDown(*m_dlg.GetDlgItem(IDC_UNTIL_DATE))) << c.name;
     for (const Key key : c.keys) {
@@ -240,6 +252,16 @@ TEST_F(DateKeysTest, TheDropDownOpensByKeyAndTakesItsKeys) {
     day.wHour = day.wMinute = day.wSecond = 0;
     EXPECT_EQ(RecordDate(), Iso(day)) << c.name;
   }
+}
+
+// The drop-down button opens the drop-down with the focus in it, whatever field was selected,
+// and the date stays as it was.
+TEST_F(DateKeysTest, TheDropDownButtonOpensItWithTheFocusInIt) {
+  SelectField(IDC_UNTIL_DATE, Field::kYear);
+  ASSERT_TRUE(ClickAt(IDC_UNTIL_DATE, kDropDownButton));
+  ASSERT_TRUE(RunUntil([&] { return UntilOpen(); }));
+  EXPECT_TRUE(RunUntil([&] { return FocusInDropDown(*m_dlg.GetDlgItem(IDC_UNTIL_DATE)); }));
+  EXPECT_EQ(Until(), Iso(kNow));
 }
 
 // Escape closes the drop-down with the date it had when it opened, the focus back in the
