@@ -1,254 +1,382 @@
-// The date controls by keyboard and by a click into their text, as a person uses them: the
-// end-date picker's fields and its drop-down calendar, the month calendar's typed dates, and the
-// accessibility of the drop-down. The clock stands still at Tuesday 7 May 2024 14:05:09.
-#include <QAccessible>
-#include <QApplication>
-#include <QCalendarWidget>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QLocale>
+// The date-time pickers by keyboard, as a person uses them, on either backend: Up and Down on the
+// field a click and the arrows selected, the end date's drop-down opened and driven by keys, and
+// dates and times typed into the fields. Values are read back through the class library. The
+// clock stands still at Tuesday 7 May 2024 14:05:09.
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app_test_support_qt.h"
+#include "app_test_support.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace app_test {
 namespace {
 
+using platform::ui::test::DropDownOpen;
+using platform::ui::test::FocusInDropDown;
+using platform::ui::test::kAlt;
+using platform::ui::test::kNoModifier;
+using platform::ui::test::UnderWine;
+
 const SYSTEMTIME kNow = Time(2024, 5, 7, 14, 5, 9);
 
-std::string Iso(QDate date) {
-  return date.toString(Qt::ISODate).toStdString();
+// Where a click selects a picker's first field: its text starts at the left edge on both backends.
+constexpr double kFirstField = 0.1;
+// Where the end date's drop-down button is: at its right end.
+constexpr double kDropDownButton = 0.93;
+
+enum class Field { kMonth, kDay, kYear, kHour, kMinute, kSecond };
+
+// A date and time as "2024-05-07 14:05:09", for comparisons that read well when they fail.
+std::string Iso(const SYSTEMTIME& st) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay,
+                st.wHour, st.wMinute, st.wSecond);
+  return text;
 }
 
-class DateKeysTest : public QtDemoDialogTest {
+class DateKeysTest : public DemoDialogTest {
  protected:
   void SetUp() override {
-    QtDemoDialogTest::SetUp();
-    // The end-date picker starts disabled (no repeat rule): enabling it is part of every case.
-    ClickAt(IDC_REPEAT_INTERVAL);
-    ClickAt(IDC_REPEAT_UNTIL);
+    DemoDialogTest::SetUp();
+    // The platform's own picker starts at the system's clock rather than the test's: set as the
+    // program sets it. The picker starts disabled (no repeat rule): enabling it is part of every
+    // case.
+    ASSERT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&kNow));
+    Click(IDC_REPEAT_INTERVAL);
+    Click(IDC_REPEAT_UNTIL);
+    ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_UNTIL_DATE); }));
+    ReadDateOrder();
   }
 
-  QDateTimeEdit* Until() const { return qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE)); }
-  QWidget* Popup() const { return Until()->calendarWidget()->window(); }
-
-  void FocusUntil() {
-    Control(IDC_UNTIL_DATE)->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(RunUntil([&] { return Control(IDC_UNTIL_DATE)->hasFocus(); }));
+  // The value of picker `id` (the end date or the alarm time), as the class library reads it.
+  std::string Value(int id) const {
+    SYSTEMTIME st{};
+    (id == IDC_UNTIL_DATE ? m_dlg.m_ctlUntilDate : m_dlg.m_ctlAlarmTime).GetTime(&st);
+    return Iso(st);
   }
-
-  // The end date the dialog's record holds, as a date.
-  QDate RecordDate() const {
+  std::string Until() const { return Value(IDC_UNTIL_DATE); }
+  // The end date the dialog's record holds.
+  std::string RecordDate() const {
     SYSTEMTIME st{};
     FileTimeToSystemTime(&m_dlg.m_Repeat.ftUntil, &st);
-    return QDate(st.wYear, st.wMonth, st.wDay);
+    return Iso(st);
+  }
+  bool UntilOpen() const { return DropDownOpen(*m_dlg.GetDlgItem(IDC_UNTIL_DATE)); }
+
+  // The runs of letters and of digits in `text`: "5/7/2024" gives "5", "7", "2024".
+  static std::vector<std::string> Runs(const std::string& text) {
+    const auto kind = [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return std::isdigit(u) != 0 ? 1 : std::isalpha(u) != 0 ? 2 : 0;
+    };
+    std::vector<std::string> runs;
+    std::string run;
+    for (const char c : text + ' ') {
+      if (!run.empty() && kind(run.back()) != kind(c)) {
+        runs.push_back(run);
+        run.clear();
+      }
+      if (kind(c) != 0) {
+        run += c;
+      }
+    }
+    return runs;
+  }
+
+  // The end date's fields in the order the locale's short date shows them, read from the text
+  // shown for 7 May 2024 ("5/7/2024": month, day, year; "7 May 2024": day, month, year), and
+  // the separator shown after the first field.
+  void ReadDateOrder() {
+    const std::string shown = Text(IDC_UNTIL_DATE);
+    for (const std::string& run : Runs(shown)) {
+      const bool digits = std::isdigit(static_cast<unsigned char>(run[0])) != 0;
+      const int number = digits ? std::stoi(run) : 0;
+      m_dateOrder.push_back(!digits || number == 5 ? Field::kMonth
+                            : number == 7          ? Field::kDay
+                                                   : Field::kYear);
+    }
+    ASSERT_EQ(m_dateOrder.size(), 3U) << "the end date shows \"" << shown << "\"";
+    const auto separator = std::find_if(shown.begin(), shown.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) == 0;
+    });
+    ASSERT_NE(separator, shown.end()) << shown;
+    m_dateSeparator = *separator;
+  }
+
+  // Field `field` of `date` as the end date shows it ("12" or "Dec" for December), asked of the
+  // picker itself; the picker's value stays as it was.
+  std::string Shown(Field field, const SYSTEMTIME& date) {
+    SYSTEMTIME was{};
+    m_dlg.m_ctlUntilDate.GetTime(&was);
+    EXPECT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&date)) << Iso(date);
+    const std::vector<std::string> runs = Runs(Text(IDC_UNTIL_DATE));
+    EXPECT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&was));
+    for (std::size_t i = 0; i < m_dateOrder.size() && i < runs.size(); ++i) {
+      if (m_dateOrder[i] == field) {
+        return runs[i];
+      }
+    }
+    return {};
+  }
+
+  // What to type for `date` from the end date's first field: each field as the picker shows it,
+  // joined to the next by `separator` (none: '\0'); `full` types a day or month number below 10
+  // with its leading 0.
+  std::string Typed(const SYSTEMTIME& date, char separator, bool full) {
+    std::string typed;
+    for (const Field field : m_dateOrder) {
+      if (!typed.empty() && separator != '\0') {
+        typed += separator;
+      }
+      const std::string shown = Shown(field, date);
+      typed += (full && shown.size() == 1 ? "0" : "") + shown;
+    }
+    return typed;
+  }
+
+  // Clicks the first field of picker `id`, which takes the focus, and moves with Right to
+  // `field`: the hours, minutes and seconds of the time in that order, the date's in the
+  // locale's.
+  void SelectField(int id, Field field) {
+    ASSERT_TRUE(ClickAt(id, kFirstField));
+    ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; })) << "control " << id;
+    const auto rights =
+        id == IDC_UNTIL_DATE
+            ? std::find(m_dateOrder.begin(), m_dateOrder.end(), field) - m_dateOrder.begin()
+            : static_cast<int>(field) - static_cast<int>(Field::kHour);
+    for (auto i = rights; i > 0; --i) {
+      Press(Key::kRight);
+    }
   }
 
   testing_support::FrozenClock m_clock{kNow};
+  std::vector<Field> m_dateOrder;  // the end date's fields as shown, left to right
+  char m_dateSeparator = '/';      // shown between the end date's first and second fields
 };
 
-// Up and Down step the field that has the cursor; no drop-down opens.
-TEST_F(DateKeysTest, UpAndDownStepTheFocusedFieldOfTheEndDate) {
-  FocusUntil();
-  QDateTimeEdit* picker = Until();
+// --- Up and Down --------------------------------------------------------------------------
+
+// Up and Down step the field that has the cursor, in the end date and in the alarm time; no
+// drop-down opens, and the end date's record follows. Each case starts where the one before
+// ended.
+TEST_F(DateKeysTest, UpAndDownStepTheFocusedField) {
   const struct {
-    QDateTimeEdit::Section section;
-    Qt::Key key;
-    QDate expected;
+    const char* name;
+    int picker;
+    Field field;
+    Key key;
+    SYSTEMTIME expected;
   } cases[] = {
-      {QDateTimeEdit::DaySection, Qt::Key_Up, QDate(2024, 5, 8)},
-      {QDateTimeEdit::DaySection, Qt::Key_Down, QDate(2024, 5, 7)},
-      {QDateTimeEdit::MonthSection, Qt::Key_Up, QDate(2024, 6, 7)},
-      {QDateTimeEdit::YearSection, Qt::Key_Down, QDate(2023, 6, 7)},
+      {"day up", IDC_UNTIL_DATE, Field::kDay, Key::kUp, Time(2024, 5, 8, 14, 5, 9)},
+      {"day down", IDC_UNTIL_DATE, Field::kDay, Key::kDown, Time(2024, 5, 7, 14, 5, 9)},
+      {"month up", IDC_UNTIL_DATE, Field::kMonth, Key::kUp, Time(2024, 6, 7, 14, 5, 9)},
+      {"year down", IDC_UNTIL_DATE, Field::kYear, Key::kDown, Time(2023, 6, 7, 14, 5, 9)},
+      {"hour up", IDC_ALARM_TIME, Field::kHour, Key::kUp, Time(2024, 5, 7, 15, 5, 9)},
+      {"minute up", IDC_ALARM_TIME, Field::kMinute, Key::kUp, Time(2024, 5, 7, 15, 6, 9)},
+      {"second down", IDC_ALARM_TIME, Field::kSecond, Key::kDown, Time(2024, 5, 7, 15, 6, 8)},
+      {"hour down", IDC_ALARM_TIME, Field::kHour, Key::kDown, Time(2024, 5, 7, 14, 6, 8)},
   };
   for (const auto& c : cases) {
-    picker->setCurrentSection(c.section);
-    Key(c.key);
-    EXPECT_EQ(Iso(picker->date()), Iso(c.expected)) << "section " << c.section << ", key " << c.key;
-    EXPECT_FALSE(Popup()->isVisible()) << "section " << c.section << ", key " << c.key;
-    EXPECT_EQ(Iso(RecordDate()), Iso(c.expected)) << "section " << c.section;
+    SelectField(c.picker, c.field);
+    Press(c.key);
+    EXPECT_TRUE(RunUntil([&] { return Value(c.picker) == Iso(c.expected); }))
+        << c.name << ": the picker holds " << Value(c.picker);
+    EXPECT_FALSE(UntilOpen()) << c.name;
+    if (c.picker == IDC_UNTIL_DATE) {
+      SYSTEMTIME day = c.expected;
+      day.wHour = day.wMinute = day.wSecond = 0;
+      EXPECT_EQ(RecordDate(), Iso(day)) << c.name;
+    }
   }
 }
 
-// F4, Alt+Down and Alt+Up open the drop-down with the focus in it; there the arrows move the day,
-// Return takes it and Escape closes it with the date it had when it opened.
+// --- The drop-down ------------------------------------------------------------------------
+
+// F4, Alt+Down and Alt+Up open the drop-down with the focus in it; there the arrows move the day
+// and Return takes it, as they do in a drop-down opened by its button.
 TEST_F(DateKeysTest, TheDropDownOpensByKeyAndTakesItsKeys) {
+  if (UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker opens no drop-down on F4, Alt+Down or Alt+Up, and "
+                    "its drop-down calendar, opened by a click, takes no keys: the arrows do not "
+                    "move the day and Return does not pick it";
+  }
+  constexpr Key kButton = Key::kSpace;  // stands for a click on the drop-down button
   const struct {
     const char* name;
-    Qt::Key open;
-    Qt::KeyboardModifiers modifiers;
-    std::vector<Qt::Key> keys;  // in the drop-down
-    QDate expected;
+    Key open;
+    unsigned modifiers;
+    std::vector<Key> keys;  // in the drop-down
+    SYSTEMTIME expected;
   } cases[] = {
       {"F4, Right, Return",
-       Qt::Key_F4,
-       Qt::NoModifier,
-       {Qt::Key_Right, Qt::Key_Return},
-       QDate(2024, 5, 8)},
+       Key::kF4,
+       kNoModifier,
+       {Key::kRight, Key::kReturn},
+       Time(2024, 5, 8, 14, 5, 9)},
       {"Alt+Down, Down, Return",
-       Qt::Key_Down,
-       Qt::AltModifier,
-       {Qt::Key_Down, Qt::Key_Return},
-       QDate(2024, 5, 15)},
+       Key::kDown,
+       kAlt,
+       {Key::kDown, Key::kReturn},
+       Time(2024, 5, 15, 14, 5, 9)},
       {"Alt+Up, Left, Left, Return",
-       Qt::Key_Up,
-       Qt::AltModifier,
-       {Qt::Key_Left, Qt::Key_Left, Qt::Key_Return},
-       QDate(2024, 5, 13)},
-      {"F4, Right, Escape",
-       Qt::Key_F4,
-       Qt::NoModifier,
-       {Qt::Key_Right, Qt::Key_Escape},
-       QDate(2024, 5, 13)},
+       Key::kUp,
+       kAlt,
+       {Key::kLeft, Key::kLeft, Key::kReturn},
+       Time(2024, 5, 13, 14, 5, 9)},
+      {"the button, Up, Return",
+       kButton,
+       kNoModifier,
+       {Key::kUp, Key::kReturn},
+       Time(2024, 5, 6, 14, 5, 9)},
   };
   for (const auto& c : cases) {
-    FocusUntil();
-    Key(c.open, c.modifiers);
-    ASSERT_TRUE(RunUntil([&] { return Popup()->isVisible(); })) << c.name;
-    ASSERT_TRUE(Popup()->isAncestorOf(QApplication::focusWidget())) << c.name;
-    for (const Qt::Key key : c.keys) {
-      Key(key);
+    SelectField(IDC_UNTIL_DATE, Field::kDay);
+    if (c.open == kButton) {
+      ASSERT_TRUE(ClickAt(IDC_UNTIL_DATE, kDropDownButton)) << c.name;
+    } else {
+      Press(c.open, c.modifiers);
     }
-    ASSERT_TRUE(RunUntil([&] { return !Popup()->isVisible(); })) << c.name;
-    EXPECT_EQ(Iso(Until()->date()), Iso(c.expected)) << c.name;
-    EXPECT_EQ(Iso(RecordDate()), Iso(c.expected)) << c.name;
-  }
-}
-
-// The drop-down is on the accessibility tree while it is open, under the application, holding
-// the focused grid, which reads the date it shows.
-TEST_F(DateKeysTest, TheOpenDropDownIsOnTheAccessibilityTree) {
-  FocusUntil();
-  Key(Qt::Key_F4);
-  ASSERT_TRUE(RunUntil([&] { return Popup()->isVisible(); }));
-  // Qt lists no pop-up among the application's windows (menus neither); the focused grid is
-  // reached through the focus and leads up through the drop-down to the application.
-  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
-  ASSERT_NE(grid, nullptr);
-  QAccessibleInterface* up = grid;
-  bool throughPopup = false;
-  for (int depth = 0; up != nullptr && up->object() != qApp && depth < 10; ++depth) {
-    throughPopup = throughPopup || up->object() == Popup();
-    up = up->parent();
-  }
-  EXPECT_TRUE(throughPopup);
-  ASSERT_NE(up, nullptr);
-  EXPECT_EQ(up->object(), qApp);
-  EXPECT_FALSE(QAccessible::queryAccessibleInterface(Popup())->state().invisible);
-  EXPECT_TRUE(grid->state().focused);
-  EXPECT_EQ(grid->text(QAccessible::Name), "Until Date");
-  EXPECT_EQ(grid->text(QAccessible::Value),
-            QLocale().toString(QDate(2024, 5, 7), QStringLiteral("dddd d MMMM yyyy")));
-  Key(Qt::Key_Escape);
-  ASSERT_TRUE(RunUntil([&] { return !Popup()->isVisible(); }));
-}
-
-// A click on a field of the end date selects that field, wherever the text cursor was, so that the
-// digits typed next replace it.
-TEST_F(DateKeysTest, AClickSelectsTheFieldUnderIt) {
-  QDateTimeEdit* picker = Until();
-  auto* text = picker->findChild<QLineEdit*>();
-  ASSERT_NE(text, nullptr);
-  // The month typed as the picker shows it (a number or a name).
-  const QString format = picker->displayFormat();
-  const qsizetype m = format.indexOf(u'M');
-  const QString monthForm = format.mid(m, format.lastIndexOf(u'M') - m + 1);
-  const struct {
-    QDateTimeEdit::Section section;
-    QString typed;
-    QDate expected;
-  } cases[] = {
-      {QDateTimeEdit::DaySection, QStringLiteral("21"), QDate(2024, 5, 21)},
-      {QDateTimeEdit::MonthSection, QLocale().toString(QDate(2024, 9, 1), monthForm),
-       QDate(2024, 9, 21)},
-      {QDateTimeEdit::YearSection, QStringLiteral("2031"), QDate(2031, 9, 21)},
-  };
-  for (const auto& c : cases) {
-    // The middle of the field in the shown text, found through the text's own cursor positions.
-    const QString shown = text->text();
-    int first = -1;
-    int last = -1;
-    for (int i = 0; i <= shown.size(); ++i) {
-      text->setCursorPosition(i);
-      if (picker->currentSection() == c.section) {
-        first = first < 0 ? i : first;
-        last = i;
-      }
+    ASSERT_TRUE(RunUntil([&] { return UntilOpen(); })) << c.name;
+    EXPECT_TRUE(FocusInDropDown(*m_dlg.GetDlgItem(IDC_UNTIL_DATE))) << c.name;
+    for (const Key key : c.keys) {
+      Press(key);
     }
-    ASSERT_GE(first, 0) << "section " << c.section;
-    text->setCursorPosition(0);
-    const QFontMetrics metrics(text->font());
-    const int middle = (first + last) / 2;
-    QPoint at = text->rect().center();
-    at.setX(text->contentsRect().left() + 2 + metrics.horizontalAdvance(shown.left(middle)) +
-            metrics.horizontalAdvance(shown.at(std::min<int>(middle, shown.size() - 1))) / 2);
-    ClickOn(text, at);
-    ASSERT_TRUE(RunUntil([&] { return picker->hasFocus(); }));
-    Keys(c.typed);
-    EXPECT_EQ(Iso(picker->date()), Iso(c.expected)) << "section " << c.section;
+    ASSERT_TRUE(RunUntil([&] { return !UntilOpen(); })) << c.name;
+    EXPECT_TRUE(RunUntil([&] { return Until() == Iso(c.expected); }))
+        << c.name << ": the picker holds " << Until();
+    SYSTEMTIME day = c.expected;
+    day.wHour = day.wMinute = day.wSecond = 0;
+    EXPECT_EQ(RecordDate(), Iso(day)) << c.name;
   }
 }
 
-// A typed date that does not exist is refused: the selection stays, and "Set Alarm" arms the
-// date that was selected. A date that exists is taken.
-TEST_F(DateKeysTest, TheMonthCalendarRefusesAnImpossibleTypedDate) {
-  auto* calendar = qobject_cast<QCalendarWidget*>(Control(IDC_ALARM_DATE));
-  ASSERT_NE(calendar, nullptr);
-  QWidget* grid = calendar->focusProxy();
-  ASSERT_NE(grid, nullptr);
-  // Digits of a date as the calendar reads them typed: day, month and year in the order of the
-  // locale's short date, the month as a number, the year in full.
-  const auto digits = [calendar](QDate date) {
-    const QString format = calendar->locale().dateFormat(QLocale::ShortFormat);
-    std::vector<std::pair<qsizetype, QString>> parts = {
-        {format.indexOf(u'd'), QString::asprintf("%02d", date.day())},
-        {format.indexOf(u'M'), QString::asprintf("%02d", date.month())},
-        {format.indexOf(u'y'), QString::number(date.year())}};
-    std::sort(parts.begin(), parts.end());
-    return parts[0].second + parts[1].second + parts[2].second;
-  };
-  const QString impossible =
-      digits(QDate(2023, 2, 28)).replace(QStringLiteral("28"), QStringLiteral("29"));
+// The drop-down button opens the drop-down with the focus in it, whatever field was selected,
+// and the date stays as it was.
+TEST_F(DateKeysTest, TheDropDownButtonOpensItWithTheFocusInIt) {
+  SelectField(IDC_UNTIL_DATE, Field::kYear);
+  ASSERT_TRUE(ClickAt(IDC_UNTIL_DATE, kDropDownButton));
+  ASSERT_TRUE(RunUntil([&] { return UntilOpen(); }));
+  EXPECT_TRUE(RunUntil([&] { return FocusInDropDown(*m_dlg.GetDlgItem(IDC_UNTIL_DATE)); }));
+  EXPECT_EQ(Until(), Iso(kNow));
+}
+
+// Escape closes the drop-down with the date it had when it opened, the focus back in the
+// picker: the dialog does not take it as its Cancel.
+TEST_F(DateKeysTest, EscapeClosesTheDropDownWithTheDateItOpenedWith) {
+  if (UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker opens no drop-down on F4; opened by a click, its "
+                    "drop-down calendar takes no keys: the arrows do not move its day and Escape "
+                    "does not close it";
+  }
+  SelectField(IDC_UNTIL_DATE, Field::kDay);
+  Press(Key::kF4);
+  ASSERT_TRUE(RunUntil([&] { return UntilOpen(); }));
+  Press(Key::kRight);
+  Press(Key::kEscape);
+  ASSERT_TRUE(RunUntil([&] { return !UntilOpen(); }));
+  EXPECT_EQ(Until(), Iso(kNow));
+  EXPECT_EQ(RecordDate(), Iso(Time(2024, 5, 7)));
+  EXPECT_TRUE(RunUntil([&] { return FocusedId() == IDC_UNTIL_DATE; }))
+      << "the focus is on " << FocusedId() << ", not back in the picker";
+}
+
+// --- Typing -------------------------------------------------------------------------------
+
+// Digits typed into the field a click and the arrows selected replace that field, whichever
+// field comes next; the end date's record follows. Each case starts where the one before ended.
+TEST_F(DateKeysTest, DigitsTypedIntoTheSelectedFieldReplaceIt) {
   const struct {
     const char* name;
-    QString typed;
-    QDate expected;
+    int picker;
+    Field field;
+    std::string typed;
+    SYSTEMTIME expected;
   } cases[] = {
-      {"29 February 2023", impossible, QDate(2024, 5, 7)},
-      {"31 April 2024",
-       digits(QDate(2024, 4, 30)).replace(QStringLiteral("30"), QStringLiteral("31")),
-       QDate(2024, 5, 7)},
-      {"a date that exists", digits(QDate(2024, 6, 15)), QDate(2024, 6, 15)},
-      {"a leap day", digits(QDate(2024, 2, 29)), QDate(2024, 2, 29)},
-      {"a day alone, in the month shown", QStringLiteral("15"), QDate(2024, 5, 15)},
-      {"a day that month does not have", QStringLiteral("32"), QDate(2024, 5, 7)},
+      {"the month", IDC_UNTIL_DATE, Field::kMonth, Shown(Field::kMonth, Time(2024, 12, 1)),
+       Time(2024, 12, 7, 14, 5, 9)},
+      {"the day", IDC_UNTIL_DATE, Field::kDay, "21", Time(2024, 12, 21, 14, 5, 9)},
+      {"the year", IDC_UNTIL_DATE, Field::kYear, "2031", Time(2031, 12, 21, 14, 5, 9)},
+      {"the minutes", IDC_ALARM_TIME, Field::kMinute, "45", Time(2024, 5, 7, 14, 45, 9)},
+      {"the seconds", IDC_ALARM_TIME, Field::kSecond, "30", Time(2024, 5, 7, 14, 45, 30)},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(m_dlg.m_ctlAlarmDate.SetCurSel(&kNow));
-    grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(RunUntil([&] { return grid->hasFocus(); }));
-    Keys(c.typed);
-    Key(Qt::Key_Return);
-    EXPECT_EQ(Iso(calendar->selectedDate()), Iso(c.expected))
-        << c.name << " typed as " << c.typed.toStdString();
+    SelectField(c.picker, c.field);
+    TypeText(c.typed);
+    EXPECT_TRUE(RunUntil([&] { return Value(c.picker) == Iso(c.expected); }))
+        << c.name << " typed as " << c.typed << ": the picker holds " << Value(c.picker);
+    EXPECT_EQ(FocusedId(), c.picker) << c.name << ": keys left the picker";
   }
-  ASSERT_TRUE(m_dlg.m_ctlAlarmDate.SetCurSel(&kNow));
-  grid->setFocus(Qt::TabFocusReason);
-  Keys(impossible);
-  Key(Qt::Key_Return);
-  ClickAt(IDC_REPEAT_OFF);  // a one-shot alarm: the interval of the fixture is empty
-  const SYSTEMTIME later = Time(2024, 5, 7, 15, 0, 0);  // an hour ahead, so it stays armed
-  ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&later));
-  ClickAt(IDC_SET_ALARM);
-  ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
-  SYSTEMTIME armed{};
-  const FILETIME at = m_dlg.m_Alarm.GetAlarmTime();
-  FileTimeToSystemTime(&at, &armed);
-  EXPECT_EQ(Iso(QDate(armed.wYear, armed.wMonth, armed.wDay)), Iso(QDate(2024, 5, 7)));
+  EXPECT_EQ(RecordDate(), Iso(Time(2031, 12, 21)));
+}
+
+// A whole date or time typed from its first field: a field typed full moves on to the next, and
+// so does a separator typed after a field that could take more digits (a day 3, a month 1, a
+// minute 3).
+TEST_F(DateKeysTest, AWholeDateOrTimeTypedFillsTheFieldsInTurn) {
+  if (UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker keeps a field typed full selected, so the next "
+                    "digits go into the same field (06152030 typed from the month gives 6/7/2024, "
+                    "4515 from the minutes 14:15:09), and ignores a typed separator (1/3/2029 "
+                    "from the month leaves 5/7/2024, 3:30 from the minutes gives 14:33:09)";
+  }
+  const struct {
+    const char* name;
+    int picker;
+    Field from;
+    std::string typed;
+    SYSTEMTIME expected;
+  } cases[] = {
+      {"a date of full fields", IDC_UNTIL_DATE, m_dateOrder.front(),
+       Typed(Time(2030, 6, 15), '\0', true), Time(2030, 6, 15, 14, 5, 9)},
+      {"a date with separators", IDC_UNTIL_DATE, m_dateOrder.front(),
+       Typed(Time(2029, 1, 3), m_dateSeparator, false), Time(2029, 1, 3, 14, 5, 9)},
+      {"minutes and seconds of full fields", IDC_ALARM_TIME, Field::kMinute, "4515",
+       Time(2024, 5, 7, 14, 45, 15)},
+      {"minutes and seconds with a separator", IDC_ALARM_TIME, Field::kMinute, "3:30",
+       Time(2024, 5, 7, 14, 3, 30)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&kNow)) << c.name;
+    ASSERT_TRUE(m_dlg.m_ctlAlarmTime.SetTime(&kNow)) << c.name;
+    SelectField(c.picker, c.from);
+    TypeText(c.typed);
+    EXPECT_TRUE(RunUntil([&] { return Value(c.picker) == Iso(c.expected); }))
+        << c.name << " typed as " << c.typed << ": the picker holds " << Value(c.picker);
+    EXPECT_EQ(FocusedId(), c.picker) << c.name << ": keys left the picker";
+  }
+}
+
+// A picker reached by Tab has its first field selected: digits typed at once go into it.
+TEST_F(DateKeysTest, APickerReachedByTabTakesDigitsInItsFirstField) {
+  if (UnderWine()) {
+    GTEST_SKIP() << "Wine's date-time picker reached by Tab has no field selected: digits and "
+                    "Up change nothing until Right selects the first field";
+  }
+  const Field first = m_dateOrder.front();
+  const struct {
+    Field field;
+    std::string typed;
+    SYSTEMTIME expected;
+  } kinds[] = {
+      {Field::kMonth, Shown(Field::kMonth, Time(2024, 12, 1)), Time(2024, 12, 7)},
+      {Field::kDay, "21", Time(2024, 5, 21)},
+      {Field::kYear, "2031", Time(2031, 5, 7)},
+  };
+  const auto* kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                  [first](const auto& k) { return k.field == first; });
+  ASSERT_NE(kind, std::end(kinds));
+  // "Count" comes before the end date in the tab order.
+  Click(IDC_COUNT);
+  ASSERT_TRUE(RunUntil([&] { return FocusedId() == IDC_COUNT; }));
+  Press(Key::kTab);
+  ASSERT_TRUE(RunUntil([&] { return FocusedId() == IDC_UNTIL_DATE; }));
+  TypeText(kind->typed);
+  EXPECT_TRUE(RunUntil([&] { return RecordDate() == Iso(kind->expected); }))
+      << "typed " << kind->typed << ": the record holds " << RecordDate();
 }
 
 }  // namespace

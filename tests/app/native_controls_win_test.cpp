@@ -160,10 +160,13 @@ TEST_F(DemoDialogWinTest, EscapeClosesTheEndDatePickersDropDownAndNotTheDialog) 
   }
   ASSERT_TRUE(Click(Item(IDC_REPEAT_INTERVAL)));
   ASSERT_TRUE(RunUntil([&] { return Enabled(IDC_UNTIL_DATE); }));
+  const auto open = [&] {
+    return platform::ui::test::DropDownOpen(*m_dlg.GetDlgItem(IDC_UNTIL_DATE));
+  };
   ASSERT_TRUE(Click(Item(IDC_UNTIL_DATE), 0.93, 0.5));  // the drop-down button
-  ASSERT_TRUE(RunUntil([&] { return platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
+  ASSERT_TRUE(RunUntil(open));
   platform::ui::test::PressKey(platform::ui::test::Key::kEscape);
-  EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::DropDownOpen(Item(IDC_UNTIL_DATE)); }));
+  EXPECT_TRUE(RunUntil([&] { return !open(); }));
   EXPECT_TRUE(platform::ui::test::IsShown(m_dlg.GetSafeHwnd()));
 }
 

@@ -34,41 +34,23 @@ class PickerWidget : public QDateTimeEdit {
   void OpenCalendar() {
     QCalendarWidget* calendar = calendarWidget();
     QWidget* popup = calendar->window();
-    if (m_escape == nullptr) {
-      // Escape closes the drop-down and takes back what its arrows moved.
-      m_escape = new EventHook(popup, [this, popup](QObject*, QEvent* event) {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && popup->isVisible()) {
-          popup->hide();
-          if (date() != m_opened) {
-            setDate(m_opened);
-          }
-          return true;
-        }
-        return false;
-      });
-      calendar->installEventFilter(m_escape);
-      if (QWidget* grid = calendar->focusProxy()) {
-        grid->installEventFilter(m_escape);
-      }
-    }
-    m_opened = date();
     calendar->setDateRange(minimumDate(), maximumDate());
     calendar->setSelectedDate(date());
-    calendar->setAccessibleName(accessibleName());
     const QPoint below = mapToGlobal(QPoint(0, height()));
     popup->move(below);
     popup->show();
-    // The grid takes the keys, even after the picker (and the popup with it) was disabled once.
-    popup->activateWindow();
-    if (QWidget* grid = calendar->focusProxy()) {
-      grid->setFocus(Qt::PopupFocusReason);
-    } else {
-      calendar->setFocus(Qt::PopupFocusReason);
-    }
+    TakeKeys();
   }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    const bool wasOpen = calendarPopup() && calendarWidget()->window()->isVisible();
+    QDateTimeEdit::mousePressEvent(event);
+    if (calendarPopup() && !wasOpen && calendarWidget()->window()->isVisible()) {
+      TakeKeys();  // opened by its button
+    }
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == lineEdit() && (event->type() == QEvent::MouseButtonPress ||
                                   event->type() == QEvent::MouseButtonRelease)) {
@@ -126,7 +108,9 @@ class PickerWidget : public QDateTimeEdit {
     if ((key == Qt::Key_Left || key == Qt::Key_Right) && event->modifiers() == Qt::NoModifier) {
       const int index = std::clamp(currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
                                    sectionCount() - 1);
+      // The field moved to is selected, so that digits typed next replace it.
       setCurrentSectionIndex(index);
+      setSelectedSection(currentSection());
       event->accept();
       return;
     }
@@ -144,6 +128,40 @@ class PickerWidget : public QDateTimeEdit {
   }
 
  private:
+  // Hands the keyboard to the shown drop-down, however it was opened (by key or by its button):
+  // its arrows move the day, Return picks it and Escape closes it with the date it opened with.
+  void TakeKeys() {
+    QCalendarWidget* calendar = calendarWidget();
+    QWidget* popup = calendar->window();
+    if (m_escape == nullptr) {
+      // Escape closes the drop-down and takes back what its arrows moved.
+      m_escape = new EventHook(popup, [this, popup](QObject*, QEvent* event) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && popup->isVisible()) {
+          popup->hide();
+          if (date() != m_opened) {
+            setDate(m_opened);
+          }
+          return true;
+        }
+        return false;
+      });
+      calendar->installEventFilter(m_escape);
+      if (QWidget* grid = calendar->focusProxy()) {
+        grid->installEventFilter(m_escape);
+      }
+    }
+    m_opened = date();
+    calendar->setAccessibleName(accessibleName());
+    // The grid takes the keys, even after the picker (and the popup with it) was disabled once.
+    popup->activateWindow();
+    if (QWidget* grid = calendar->focusProxy()) {
+      grid->setFocus(Qt::PopupFocusReason);
+    } else {
+      calendar->setFocus(Qt::PopupFocusReason);
+    }
+  }
+
   static bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;

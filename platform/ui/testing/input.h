@@ -155,7 +155,10 @@ bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow);
 // shows, at the middle of its cell; `calendar` as for ClickMonthArrow.
 //   ClickCalendarDay(*dlg.GetDlgItem(IDC_ALARM_DATE), 15)   // GetCurSel: the 15th
 bool ClickCalendarDay(const CWnd& calendar, int day);
-// Whether the drop-down calendar of date-time picker `picker` is open.
+// Whether the drop-down calendar of date-time picker `picker` is shown; false for a picker with
+// spin arrows, or no picker.
 bool DropDownOpen(const CWnd& picker);
+// Whether the keyboard focus is inside the shown drop-down calendar of date-time picker `picker`.
+bool FocusInDropDown(const CWnd& picker);
 
 }  // namespace platform::ui::test

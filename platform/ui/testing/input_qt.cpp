@@ -299,6 +299,16 @@ QCalendarWidget* CalendarOf(const CWnd& control) {
   return picker != nullptr && picker->calendarPopup() ? picker->calendarWidget() : nullptr;
 }
 
+// The drop-down calendar's window of `picker` while it is shown; nullptr while it is closed.
+QWidget* ShownDropDown(const CWnd& picker) {
+  auto* edit = qobject_cast<QDateTimeEdit*>(WidgetOfWnd(picker));
+  if (edit == nullptr || !edit->calendarPopup()) {
+    return nullptr;
+  }
+  QWidget* popup = edit->calendarWidget()->window();
+  return popup->isVisible() ? popup : nullptr;
+}
+
 }  // namespace
 
 bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
@@ -331,8 +341,12 @@ bool ClickCalendarDay(const CWnd& calendar, int day) {
 }
 
 bool DropDownOpen(const CWnd& picker) {
-  auto* edit = qobject_cast<QDateTimeEdit*>(WidgetOfWnd(picker));
-  return edit != nullptr && edit->calendarPopup() && edit->calendarWidget()->window()->isVisible();
+  return ShownDropDown(picker) != nullptr;
+}
+
+bool FocusInDropDown(const CWnd& picker) {
+  QWidget* popup = ShownDropDown(picker);
+  return popup != nullptr && popup->isAncestorOf(QApplication::focusWidget());
 }
 
 }  // namespace platform::ui::test

@@ -220,8 +220,22 @@ void TypeText(std::string_view text) {
 
 int FocusedId(const CWnd& dialog) {
   const HWND dlg = HandleOf(dialog);
-  // A picker's drop-down is a pop-up whose parent is the picker.
-  for (HWND part = ::GetFocus(); part != nullptr; part = ::GetParent(part)) {
+  const HWND focus = ::GetFocus();
+  // A picker's drop-down is a pop-up of its own (under Wine owned by the dialog): it belongs to
+  // the picker whose calendar it is.
+  for (HWND child = ::GetWindow(dlg, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t windowClass[32] = {};
+    ::GetClassNameW(child, windowClass, 32);
+    if (::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) != 0) {
+      continue;
+    }
+    const auto calendar = reinterpret_cast<HWND>(::SendMessageW(child, DTM_GETMONTHCAL, 0, 0));
+    if (calendar != nullptr && (focus == calendar || ::IsChild(calendar, focus) != FALSE)) {
+      return ::GetDlgCtrlID(child);
+    }
+  }
+  for (HWND part = focus; part != nullptr; part = ::GetParent(part)) {
     if (::GetParent(part) == dlg) {
       return ::GetDlgCtrlID(part);
     }
@@ -279,10 +293,6 @@ bool UnderWine() {
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-bool DropDownOpen(HWND picker) {
-  return ::SendMessageW(picker, DTM_GETMONTHCAL, 0, 0) != 0;
-}
-
 HWND FocusedWindow() {
   return ::GetFocus();
 }
@@ -338,8 +348,9 @@ bool LetTheLoopTurn(int turns) {
     windowClass.lpszClassName = L"WakeminderTestTurns";
     return ::RegisterClassW(&windowClass);
   }();
-  const HWND counter = ::CreateWindowExW(0, MAKEINTRESOURCEW(kClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                         nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  const HWND counter =
+      ::CreateWindowExW(0, MAKEINTRESOURCEW(kClass), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                        ::GetModuleHandleW(nullptr), nullptr);
   if (counter == nullptr) {
     return false;
   }
@@ -505,6 +516,15 @@ MCHITTESTINFO HitTest(HWND hwnd, POINT point) {
   return hit;
 }
 
+// The calendar window of `picker`'s drop-down while it is shown; nullptr while it is closed. The
+// platform makes that window on opening and destroys it on closing; Wine keeps it, hidden, for
+// the picker's whole life, so that its handle alone tells nothing.
+HWND ShownDropDown(const CWnd& picker) {
+  const auto calendar =
+      reinterpret_cast<HWND>(::SendMessageW(HandleOf(picker), DTM_GETMONTHCAL, 0, 0));
+  return calendar != nullptr && ::IsWindowVisible(calendar) != FALSE ? calendar : nullptr;
+}
+
 }  // namespace
 
 // Looks for the shown modal dialog at each tick of a thread timer, which also ticks inside the
@@ -599,10 +619,13 @@ bool ClickCalendarDay(const CWnd& calendar, int day) {
 }
 
 bool DropDownOpen(const CWnd& picker) {
-  // Wine keeps the calendar of a closed drop-down, hidden, where the platform destroys it.
-  const auto calendar =
-      reinterpret_cast<HWND>(::SendMessageW(HandleOf(picker), DTM_GETMONTHCAL, 0, 0));
-  return calendar != nullptr && ::IsWindowVisible(calendar);
+  return ShownDropDown(picker) != nullptr;
+}
+
+bool FocusInDropDown(const CWnd& picker) {
+  const HWND calendar = ShownDropDown(picker);
+  const HWND focus = ::GetFocus();
+  return calendar != nullptr && (focus == calendar || ::IsChild(calendar, focus) != FALSE);
 }
 
 }  // namespace platform::ui::test

@@ -3,7 +3,7 @@
 // the state of a native control that the class library does not report.
 //
 //   platform::ui::test::Click(dlg.GetDlgItem(IDC_UNTIL_DATE)->GetSafeHwnd(), 0.93, 0.5);
-//   platform::ui::test::DropDownOpen(dlg.GetDlgItem(IDC_UNTIL_DATE)->GetSafeHwnd())   // true
+//   platform::ui::test::IsEnabled(dlg.GetDlgItem(IDC_UNTIL_DATE)->GetSafeHwnd())   // true
 //
 // UI thread only. A test-only library (platform_ui_testing); the program never links it.
 #pragma once
@@ -21,8 +21,6 @@ bool BringToFront(HWND hwnd);
 // False when `hwnd` is no window or another one stays on top of the point.
 //   Click(spin, 0.5, 0.25)   // the upper arrow of an up-down control
 bool Click(HWND hwnd, double fx = 0.5, double fy = 0.5);
-// Whether the drop-down calendar of date-time picker `picker` is open.
-bool DropDownOpen(HWND picker);
 // The window with the keyboard focus (nullptr: none), and whether a window is shown and enabled.
 HWND FocusedWindow();
 bool IsShown(HWND hwnd);
