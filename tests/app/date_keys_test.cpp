@@ -42,9 +42,8 @@ class DateKeysTest : public DemoDialogTest {
  protected:
   void SetUp() override {
     DemoDialogTest::SetUp();
-    // The platform's own picker starts at the system's clock rather than the test's: set as the
-    // program sets it. The picker starts disabled (no repeat rule): enabling it is part of every
-    // case.
+    // The end date set as the program sets it. The picker starts disabled (no repeat rule):
+    // enabling it is part of every case.
     ASSERT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&kNow));
     Click(IDC_REPEAT_INTERVAL);
     Click(IDC_REPEAT_UNTIL);

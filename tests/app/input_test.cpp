@@ -253,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(EveryUpDown, UpDownClickTest, ::testing::ValuesIn(kUpDo
 TEST_F(InputTest, UntilDateDropDownTakesAClickedDay) {
   ClickAt(IDC_REPEAT_INTERVAL);
   ClickAt(IDC_REPEAT_UNTIL);
-  // The drop-down opens on the picker's month. With the clock stood still, that is the library's
-  // today on Qt, and the platform's real today on Windows, whose control keeps its own time.
+  // The drop-down opens on the picker's month: with the clock stood still, the library's today.
   SYSTEMTIME before{};
   m_dlg.m_ctlUntilDate.GetTime(&before);
   char expected[16];

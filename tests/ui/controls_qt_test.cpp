@@ -2,7 +2,7 @@
 // pickers' creation moment by the library's clock, their range and time format, where the
 // end date's calendar drops down, and the date the calendar widget shows. (The native controls
 // of the Windows backend have the platform's own range, 1601-9999, and time format, the
-// locale's, and start at the system's clock.)
+// locale's.)
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>

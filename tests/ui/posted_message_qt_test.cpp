@@ -1,6 +1,6 @@
 // The Qt backend's queue of posted messages: one message per turn of the event loop, after the
 // events that arrived meanwhile, so that a flood of posted messages cannot starve the user. (On
-// Windows the platform's own message queue orders posted messages and input.)
+// Windows the platform's queue holds them, and each loop of the backend takes waiting input first.)
 #include <QCoreApplication>
 #include <QMetaObject>
 
