@@ -8,7 +8,9 @@
 // message table, at most one posted message per turn of the event loop and after input that is
 // already waiting, so that a flood of posted messages cannot starve a click. A window's queue
 // holds at most `platform::ui::kPostedMessageLimit` messages; posting to a full queue fails, and
-// messages still queued when the window is destroyed are dropped.
+// messages still queued when the window is destroyed are dropped. On Windows the platform's queue
+// of the UI thread holds them, with the platform's limit (10,000 a thread; Wine keeps none), and
+// every loop of the library takes waiting input, a due timer and painting before them.
 //
 // Everything here must be called on the UI thread, except the global `PostMessage` (kernel).
 //
