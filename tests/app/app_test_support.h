@@ -15,8 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>

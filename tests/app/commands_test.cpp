@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app_test_support.h"
-#include "tests/support/case_name.h"
 #include "tests/support/local_clock_guard.h"
 
 namespace {

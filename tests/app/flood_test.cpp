@@ -6,9 +6,7 @@
 // writes its line.
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
