@@ -78,14 +78,14 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
   return result;
 }
 
-// The widget really under the point (`fx`, `fy`) of `control`, if it is the control or a part of
-// it, and the point in that widget's coordinates.
+// The widget really under a point, if it is the one aimed at or a part of it, and the point in
+// that widget's coordinates; no widget when something else is there.
 struct Hit {
   QWidget* widget = nullptr;
   QPoint local;
 };
 
-// What is under `local` of `widget`, as for HitAt.
+// What is under `local` of `widget`.
 Hit HitOn(QWidget* widget, QPoint local) {
   const QPoint global = widget->mapToGlobal(local);
   QWidget* hit = QApplication::widgetAt(global);
@@ -95,6 +95,7 @@ Hit HitOn(QWidget* widget, QPoint local) {
   return {hit, hit->mapFromGlobal(global)};
 }
 
+// What is under the point (`fx`, `fy`) of `control`, as fractions of its width and height.
 Hit HitAt(const CWnd& control, double fx, double fy) {
   QWidget* widget = WidgetOfWnd(control);
   if (widget == nullptr) {
@@ -104,9 +105,8 @@ Hit HitAt(const CWnd& control, double fx, double fy) {
                               static_cast<int>(widget->height() * fy)));
 }
 
-// A press and release at `local` of `widget`, on the widget really under that point.
-bool ClickOn(QWidget* widget, QPoint local) {
-  const Hit hit = HitOn(widget, local);
+// A press and release where `hit` is; false when nothing was hit.
+bool Click(const Hit& hit) {
   if (hit.widget == nullptr) {
     return false;
   }
@@ -151,12 +151,7 @@ bool BringToFront(const CWnd& window) {
 }
 
 bool ClickAt(const CWnd& control, double fx, double fy) {
-  const Hit hit = HitAt(control, fx, fy);
-  if (hit.widget == nullptr) {
-    return false;
-  }
-  QTest::mouseClick(hit.widget, Qt::LeftButton, Qt::NoModifier, hit.local);
-  return true;
+  return Click(HitAt(control, fx, fy));
 }
 
 bool QueueClickAt(const CWnd& control, double fx, double fy) {
@@ -166,12 +161,12 @@ bool QueueClickAt(const CWnd& control, double fx, double fy) {
   }
   const QPointF local(hit.local);
   const QPointF global = hit.widget->mapToGlobal(local);
-  QCoreApplication::postEvent(hit.widget,
-                              new QMouseEvent(QEvent::MouseButtonPress, local, global,
-                                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-  QCoreApplication::postEvent(hit.widget,
-                              new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      hit.widget, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      hit.widget, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
   return true;
 }
 
@@ -319,7 +314,7 @@ bool ClickMonthArrow(const CWnd& calendar, MonthArrow arrow) {
   auto* button = shown->findChild<QToolButton*>(arrow == MonthArrow::kNext
                                                     ? QStringLiteral("qt_calendar_nextmonth")
                                                     : QStringLiteral("qt_calendar_prevmonth"));
-  return button != nullptr && ClickOn(button, button->rect().center());
+  return button != nullptr && Click(HitOn(button, button->rect().center()));
 }
 
 bool ClickCalendarDay(const CWnd& calendar, int day) {
@@ -333,7 +328,7 @@ bool ClickCalendarDay(const CWnd& calendar, int day) {
     for (int column = 0; column < model->columnCount(); ++column) {
       const QModelIndex index = model->index(row, column);
       if (model->data(index).toString() == QString::number(day)) {
-        return ClickOn(grid->viewport(), grid->visualRect(index).center());
+        return Click(HitOn(grid->viewport(), grid->visualRect(index).center()));
       }
     }
   }
