@@ -49,10 +49,14 @@ bool PointIn(HWND hwnd, double fx, double fy, POINT& point) {
   return true;
 }
 
+// Whether `part` is `hwnd` or one of its child windows.
+bool IsPartOf(HWND part, HWND hwnd) {
+  return part == hwnd || ::IsChild(hwnd, part) != FALSE;
+}
+
 // Whether the window under `point` is `hwnd` or a part of it.
 bool Under(HWND hwnd, POINT point) {
-  const HWND at = ::WindowFromPoint(point);
-  return at == hwnd || ::IsChild(hwnd, at);
+  return IsPartOf(::WindowFromPoint(point), hwnd);
 }
 
 // Handles one queued message as the library's loops take it, keys through the dialog manager of
@@ -230,7 +234,7 @@ int FocusedId(const CWnd& dialog) {
       continue;
     }
     const auto calendar = reinterpret_cast<HWND>(::SendMessageW(child, DTM_GETMONTHCAL, 0, 0));
-    if (calendar != nullptr && (focus == calendar || ::IsChild(calendar, focus) != FALSE)) {
+    if (calendar != nullptr && IsPartOf(focus, calendar)) {
       return ::GetDlgCtrlID(child);
     }
   }
@@ -623,8 +627,7 @@ bool DropDownOpen(const CWnd& picker) {
 
 bool FocusInDropDown(const CWnd& picker) {
   const HWND calendar = ShownDropDown(picker);
-  const HWND focus = ::GetFocus();
-  return calendar != nullptr && (focus == calendar || ::IsChild(calendar, focus) != FALSE);
+  return calendar != nullptr && IsPartOf(::GetFocus(), calendar);
 }
 
 }  // namespace platform::ui::test
