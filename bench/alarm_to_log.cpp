@@ -420,8 +420,8 @@ int main(int argc, char** argv) {
     BeepSinkGuard beep(options->sleepingBeep);
     platform::ui::test::EnsureUiStarted();
     CDemoApp app;
-    platform::ui::test::ModalDialogHook hook(
-        [&](CDialog& dialog) { ArmSeries(static_cast<CDemoDlg&>(dialog), *options, run); });
+    platform::ui::test::ModalDialogWatcher watcher(
+        [&](CWnd& dialog) { ArmSeries(static_cast<CDemoDlg&>(dialog), *options, run); });
     app.InitInstance();
     if (run.watcher) {
       run.watcher->Stop();

@@ -17,7 +17,7 @@
 int main(int argc, char* argv[]) {
   platform::SetBeepSink([](DWORD, DWORD) { return TRUE; });  // silent and quick
   CDemoApp app;
-  platform::ui::test::ModalDialogHook hook([](CDialog& dialog) {
+  platform::ui::test::ModalDialogWatcher watcher([](CWnd& dialog) {
     auto& dlg = static_cast<CDemoDlg&>(dialog);
     // Due one to two seconds from now (the picker keeps whole seconds), then five more.
     SYSTEMTIME due{};
@@ -35,9 +35,9 @@ int main(int argc, char* argv[]) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
     const bool armed = dlg.m_Alarm.IsArmed() != 0;
     // The worker disarms itself after posting its last notification.
-    const bool over = armed && testing_support::WaitUntil(
-                                   [&] { return dlg.m_Alarm.IsArmed() == 0; },
-                                   std::chrono::seconds(30));
+    const bool over =
+        armed && testing_support::WaitUntil([&] { return dlg.m_Alarm.IsArmed() == 0; },
+                                            std::chrono::seconds(30));
     std::cout << (over ? "ready" : armed ? "the series did not end" : "not armed") << std::endl;
     std::string line;
     std::getline(std::cin, line);

@@ -30,14 +30,6 @@ std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
   return widgets;
 }
 
-ModalDialogHook::ModalDialogHook(std::function<void(CDialog&)> action) {
-  detail::ModalLoopHook() = std::move(action);
-}
-
-ModalDialogHook::~ModalDialogHook() {
-  detail::ModalLoopHook() = nullptr;
-}
-
 AnnouncementRecorder::AnnouncementRecorder() {
   detail::AnnouncementHook() = [this](int type, QWidget* widget, double value) {
     m_heard.push_back({type, widget, value});

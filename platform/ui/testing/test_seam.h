@@ -2,23 +2,16 @@
 // (platform/ui/testing/input.h, included here).
 //
 // Tests find the widget of a window or control to read its geometry or what a screen reader
-// reads, hear the library's announcements, and act once a modal dialog is running:
+// reads, and hear the library's announcements:
 //
-//   platform::ui::test::MessageBoxCloser closer;        // presses OK on every box shown
-//   platform::ui::test::ModalDialogHook hook([](CDialog& dlg) {
-//     QTest::mouseClick(platform::ui::test::ControlWidget(dlg, IDC_SET_ALARM), Qt::LeftButton);
-//     dlg.EndDialog(IDCANCEL);
-//   });
-//   dlg.DoModal();
-//   closer.Shown()[0].text   // "Error: ..."
+//   QWidget* button = platform::ui::test::ControlWidget(dlg, IDC_SET_ALARM);
+//   button->geometry()   // where the template puts it, in pixels
 //
 // UI thread only. Nothing here bypasses a message table: clicks and keys on the widgets reach the
 // tables exactly as a user's do. A test-only library (platform_ui_testing); the program never
 // links it.
 #pragma once
 
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "platform/ui/testing/input.h"
@@ -26,7 +19,6 @@
 
 class QWidget;
 class CWnd;
-class CDialog;
 
 namespace platform::ui::test {
 
@@ -37,16 +29,6 @@ QWidget* ControlWidget(const CWnd& dialog, int id);
 // The widgets of every control of `dialog` in template order, statics without an identifier
 // included; empty while the window does not exist.
 std::vector<QWidget*> ControlWidgets(const CWnd& dialog);
-
-// While it exists, `action` runs once for each modal dialog, inside its modal loop, after the
-// dialog is shown. Not nestable.
-class ModalDialogHook {
- public:
-  explicit ModalDialogHook(std::function<void(CDialog&)> action);
-  ~ModalDialogHook();
-  ModalDialogHook(const ModalDialogHook&) = delete;
-  ModalDialogHook& operator=(const ModalDialogHook&) = delete;
-};
 
 // One announcement made to a screen reader.
 struct AnnouncementRecord {
