@@ -143,10 +143,10 @@ TEST_F(KeyboardTest, ARepeatingSeriesSetByKeyboardAloneRunsToItsEnd) {
   ASSERT_EQ(FocusName(), "Repeat every DD:HH:MM:SS:MS");
   for (const auto& [field, value] :
        std::vector<std::pair<std::string, std::string>>{{"Days", "0"},
-                                                    {"Hours", "0"},
-                                                    {"Minutes", "0"},
-                                                    {"Seconds", "2"},
-                                                    {"Milliseconds", "0"}}) {
+                                                        {"Hours", "0"},
+                                                        {"Minutes", "0"},
+                                                        {"Seconds", "2"},
+                                                        {"Milliseconds", "0"}}) {
     ASSERT_TRUE(TabTo(field));
     // Tab selects the edit's text, so the digits replace it.
     TypeText(value);

@@ -20,7 +20,7 @@ inline constexpr int kTabStops[] = {
     IDC_MILLISECONDS, IDC_DAY_OF_MONTH, IDC_SUN,   IDC_MON,        IDC_TUE,
     IDC_WED,          IDC_THU,          IDC_FRI,   IDC_SAT,        IDC_SET_TODAY};
 
-// The name of control `id`; "(no focus)" for 0, "control <id>" for a control that is no tab stop.
+// The name of control `id`; "(no focus)" for 0, "control <id>" for a control not named here.
 inline std::string TabStopName(int id) {
   static const struct {
     int id;
@@ -64,6 +64,5 @@ inline std::string TabStopName(int id) {
   }
   return "control " + std::to_string(id);
 }
-
 
 }  // namespace app_test

@@ -66,7 +66,7 @@ TEST_F(GroupKeysTest, ArrowsMoveWithinTheGroupOnly) {
   const struct {
     const char* name;
     int from;
-    platform::ui::test::Key key;
+    Key key;
     int to;
   } cases[] = {
       {"Right to the next", kFirst, Key::kRight, kSecond},
