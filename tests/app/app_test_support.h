@@ -152,10 +152,10 @@ class DemoDialogTest : public ::testing::Test {
   bool Enabled(int id) const { return m_dlg.GetDlgItem(id)->IsWindowEnabled() != 0; }
   bool Checked(int id) const { return m_dlg.IsDlgButtonChecked(id) == BST_CHECKED; }
 
-  // Clicks into edit `id` and types `text` over its content, as the user does; the focus stays
-  // in the edit, so no kill-focus handler has read it yet.
-  void Type(int id, std::string_view text) {
-    ASSERT_TRUE(ClickAt(id));
+  // Clicks into edit `id` (at `fx` of its width) and types `text` over its content, as the user
+  // does; the focus stays in the edit, so no kill-focus handler has read it yet.
+  void Type(int id, std::string_view text, double fx = 0.5) {
+    ASSERT_TRUE(ClickAt(id, fx));
     ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; })) << "control " << id;
     Press(Key::kHome);
     Press(Key::kEnd, platform::ui::test::kShift);

@@ -81,14 +81,7 @@ class InputTest : public DemoDialogTest {
   // Types `text` over edit `id`'s content after a click left of its middle. The edit was just
   // entered with a click at its middle: a second press there so soon would be a double click,
   // and an edit takes the focus from a single press only.
-  void TypeAgain(int id, std::string_view text) {
-    ASSERT_TRUE(ClickAt(id, 0.2, 0.5));
-    ASSERT_TRUE(RunUntil([&] { return FocusedId() == id; })) << "control " << id;
-    Press(Key::kHome);
-    Press(Key::kEnd, platform::ui::test::kShift);
-    Press(Key::kDelete);
-    TypeText(text);
-  }
+  void TypeAgain(int id, std::string_view text) { Type(id, text, 0.2); }
 
   const CWnd& Item(int id) const { return *m_dlg.GetDlgItem(id); }
 
