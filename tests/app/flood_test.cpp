@@ -27,6 +27,16 @@ constexpr long kMemoryGrowthLimitKb = 128 * 1024;
 // gigabytes within the seconds measured here, far beyond either limit.
 constexpr int kMeasuredBeeps = 30;
 
+// This moment yesterday: a series every millisecond from then has millions of alarms to catch up.
+SYSTEMTIME Yesterday() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const FILETIME yesterday = platform::FromTicks(Ticks(now) - platform::kTicksPerDay);
+  SYSTEMTIME start{};
+  FileTimeToSystemTime(&yesterday, &start);
+  return start;
+}
+
 class FloodTest : public DemoDialogTest {
  protected:
   FloodTest() {
@@ -54,11 +64,6 @@ class FloodTest : public DemoDialogTest {
 
   // Arms the flood through the dialog, as the user would.
   void ArmFlood() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    const FILETIME yesterday = platform::FromTicks(Ticks(now) - platform::kTicksPerDay);
-    SYSTEMTIME start{};
-    FileTimeToSystemTime(&yesterday, &start);
     Click(IDC_REPEAT_INTERVAL);
     Enter(IDC_DAYS, "0");
     Enter(IDC_HOURS, "0");
@@ -69,7 +74,7 @@ class FloodTest : public DemoDialogTest {
     ASSERT_EQ(m_dlg.m_Repeat.nRepeatType, REPEAT_INTERVAL);
     ASSERT_EQ(m_dlg.m_Repeat.nMilliseconds, 1);
     ASSERT_EQ(m_dlg.m_Repeat.bForever, 1);
-    PickAlarm(start);
+    PickAlarm(Yesterday());
     Click(IDC_SET_ALARM);
     ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   }
@@ -124,7 +129,6 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   std::atomic<int> beeps_at_click{0};
   std::atomic<int> beeps_when_handled{0};
   std::chrono::steady_clock::time_point clicked;
-  std::chrono::steady_clock::duration waited{};
   DuringBeep(5, [&] {
     beeps_at_click = Beeps();
     clicked = std::chrono::steady_clock::now();
@@ -134,7 +138,7 @@ TEST_F(FloodTest, AClickDuringABeepIsHandledWithinABeepOrTwoAndEndsTheBeeps) {
   ASSERT_TRUE(RunUntil([&] { return clicked != std::chrono::steady_clock::time_point{}; }, 60s));
   ASSERT_TRUE(RunUntil([&] { return !m_dlg.m_Alarm.IsArmed(); }, 60s))
       << "the click never got through the flood";
-  waited = std::chrono::steady_clock::now() - clicked;
+  const auto waited = std::chrono::steady_clock::now() - clicked;
   beeps_when_handled = Beeps();
   EXPECT_LE(beeps_when_handled - beeps_at_click, 2) << "the click waited behind the flood";
   EXPECT_LT(waited, 2s);
@@ -164,14 +168,9 @@ class QueuedClickFloodTest : public DemoDialogTest {
 
 TEST_F(QueuedClickFloodTest, AbortStaysUsableAndStopsTheBeeps) {
   // Yesterday, every millisecond, forever: millions of past alarms to catch up on.
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  const FILETIME yesterday = platform::FromTicks(Ticks(now) - platform::kTicksPerDay);
-  SYSTEMTIME start{};
-  FileTimeToSystemTime(&yesterday, &start);
   Click(IDC_REPEAT_INTERVAL);
   Enter(IDC_MILLISECONDS, "1");
-  PickAlarm(start);
+  PickAlarm(Yesterday());
   Click(IDC_SET_ALARM);
   ASSERT_TRUE(m_dlg.m_Alarm.IsArmed());
   ASSERT_TRUE(RunUntil([&] { return m_slowBeeps.Count() >= 3; }));
