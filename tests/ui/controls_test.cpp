@@ -1,6 +1,6 @@
 // The controls as a person uses them, on either backend: up-down stepping and notifications,
-// number-only edits, reading edits as numbers, the end-date picker's values and the month
-// calendar's selection.
+// number-only edits, reading edits as numbers, the pickers' creation moment, the end-date
+// picker's values and the month calendar's selection.
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QRect>
-#include <QTest>
 #include <QWidget>
 
 #include "platform/ui/testing/test_seam.h"
