@@ -49,6 +49,13 @@ bool PointIn(HWND hwnd, double fx, double fy, POINT& point) {
   return true;
 }
 
+// Whether `hwnd` is a window of class `windowClass` (MONTHCAL_CLASSW, DATETIMEPICK_CLASSW, ...).
+bool IsOfClass(HWND hwnd, const wchar_t* windowClass) {
+  wchar_t name[32] = {};
+  ::GetClassNameW(hwnd, name, 32);
+  return ::lstrcmpiW(name, windowClass) == 0;
+}
+
 // Whether `part` is `hwnd` or one of its child windows.
 bool IsPartOf(HWND part, HWND hwnd) {
   return part == hwnd || ::IsChild(hwnd, part) != FALSE;
@@ -228,9 +235,7 @@ int FocusedId(const CWnd& dialog) {
   // the picker whose calendar it is.
   for (HWND child = ::GetWindow(dlg, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t windowClass[32] = {};
-    ::GetClassNameW(child, windowClass, 32);
-    if (::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) != 0) {
+    if (!IsOfClass(child, DATETIMEPICK_CLASSW)) {
       continue;
     }
     const auto calendar = reinterpret_cast<HWND>(::SendMessageW(child, DTM_GETMONTHCAL, 0, 0));
@@ -500,12 +505,10 @@ std::optional<POINT> MiddleOf(HWND hwnd, const Matches& matches) {
 // The month calendar of a month calendar control, or the open drop-down of a date-time picker.
 HWND MonthCalendarOf(const CWnd& control) {
   const HWND hwnd = HandleOf(control);
-  wchar_t windowClass[32] = {};
-  ::GetClassNameW(hwnd, windowClass, 32);
-  if (::lstrcmpiW(windowClass, MONTHCAL_CLASSW) == 0) {
+  if (IsOfClass(hwnd, MONTHCAL_CLASSW)) {
     return hwnd;
   }
-  return ::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0
+  return IsOfClass(hwnd, DATETIMEPICK_CLASSW)
              ? reinterpret_cast<HWND>(::SendMessageW(hwnd, DTM_GETMONTHCAL, 0, 0))
              : nullptr;
 }
