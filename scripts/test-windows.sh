@@ -57,7 +57,11 @@ wine_prefix_init build/windows-wine || fail "setting up the Wine prefix"
 step "tests under wine64"
 # The dialog's tests show their windows on a virtual X server (one at a time: RESOURCE_LOCK).
 xvfb_start "$work" || fail "no virtual X server"
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs" | tee "$work/ctest.log" || fail "ctest under wine64"
+# With a display the dialog's tests must really run, not skip as they do without one.
+if grep -E '[0-9]+ - app\.dialog \(Skipped\)' "$work/ctest.log"; then
+  fail "the dialog's tests made no window under Wine on the virtual X server"
+fi
 xvfb_stop
 prefix=$work/prefix
 

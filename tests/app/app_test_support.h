@@ -113,6 +113,20 @@ inline std::uint64_t Ticks(const SYSTEMTIME& st) {
   return platform::ToTicks(ft);
 }
 
+// Skips every test of the program where no window can be shown at all (Wine without a display):
+// there the dialog's tests have nothing to drive.
+class NeedsWindows : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    platform::ui::test::EnsureUiStarted();
+    if (!platform::ui::test::WindowsCanBeShown()) {
+      GTEST_SKIP() << "no window can be made here (Wine without a display)";
+    }
+  }
+};
+inline ::testing::Environment* const kNeedsWindows =
+    ::testing::AddGlobalTestEnvironment(new NeedsWindows);
+
 // A demo dialog, built modeless from template 102, shown and active, in a scratch working
 // directory with beeps counted. The dialog is destroyed (and its alarm aborted) before the guards
 // end.

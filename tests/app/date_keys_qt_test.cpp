@@ -29,6 +29,9 @@ class DateKeysQtTest : public QtDemoDialogTest {
  protected:
   void SetUp() override {
     QtDemoDialogTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     // The end-date picker starts disabled (no repeat rule): enabling it is part of every case.
     ClickAt(IDC_REPEAT_INTERVAL);
     ClickAt(IDC_REPEAT_UNTIL);

@@ -42,6 +42,9 @@ class DateKeysTest : public DemoDialogTest {
  protected:
   void SetUp() override {
     DemoDialogTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     // The end date set as the program sets it. The picker starts disabled (no repeat rule):
     // enabling it is part of every case.
     ASSERT_TRUE(m_dlg.m_ctlUntilDate.SetTime(&kNow));

@@ -27,6 +27,9 @@ class EditingTest : public DemoDialogTest {
  protected:
   void SetUp() override {
     DemoDialogTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     // The end conditions are editable under any rule but "Repeat Off".
     Click(IDC_REPEAT_INTERVAL);
   }

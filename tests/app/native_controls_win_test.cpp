@@ -6,6 +6,7 @@
 
 #include "app/demo_dlg.h"
 #include "app/resource.h"
+#include "app_test_support.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/input_win.h"
 #include "tests/support/up_down_ranges.h"
@@ -17,15 +18,16 @@ using platform::ui::test::RunUntil;
 
 class DemoDialogWinTest : public ::testing::Test {
  protected:
+  // The alarm log goes into a fresh working directory, not the build's.
+  app_test::ScratchDirectory m_scratch;
+
   void SetUp() override {
     // Tones counted, never sounded.
     platform::SetBeepSink([this](DWORD, DWORD) {
       ++m_beeps;
       return TRUE;
     });
-    if (!m_dlg.Create(IDD_DEMO_DIALOG)) {
-      GTEST_SKIP() << "no window can be made here (Wine without a display)";
-    }
+    ASSERT_TRUE(m_dlg.Create(IDD_DEMO_DIALOG));
     ASSERT_TRUE(platform::ui::test::BringToFront(m_dlg.GetSafeHwnd()))
         << "the dialog never became the active window";
   }

@@ -30,6 +30,8 @@ namespace platform::ui::test {
 
 // Starts the UI if it has not started yet, for tests that build dialogs without AfxWinMain.
 void EnsureUiStarted();
+// Whether this process can make and show windows at all: under Wine only with a display.
+bool WindowsCanBeShown();
 
 // Brings the top-level window `window` to the front and makes it active, so that input reaches
 // it; false when that has not happened within a few seconds.

@@ -140,6 +140,10 @@ void EnsureUiStarted() {
   detail::EnsureUiStarted();
 }
 
+bool WindowsCanBeShown() {
+  return QCoreApplication::instance() != nullptr;  // the offscreen platform has no display to lack
+}
+
 bool BringToFront(const CWnd& window) {
   QWidget* widget = WidgetOfWnd(window);
   if (widget == nullptr) {

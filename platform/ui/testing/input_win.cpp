@@ -194,6 +194,16 @@ void EnsureUiStarted() {
   detail::StartUi(0, nullptr, nullptr);
 }
 
+bool WindowsCanBeShown() {
+  const HWND probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                       ::GetModuleHandleW(nullptr), nullptr);
+  if (probe == nullptr) {
+    return false;
+  }
+  ::DestroyWindow(probe);
+  return true;
+}
+
 bool BringToFront(const CWnd& window) {
   return BringToFront(HandleOf(window));
 }
