@@ -24,7 +24,9 @@ constexpr long kMemoryGrowthLimitKb = 512 * 1024;
 constexpr long kMemoryGrowthLimitKb = 128 * 1024;
 #endif
 // An unbounded queue would take the worker's millions of posts a second, tens of bytes each:
-// gigabytes within the seconds measured here, far beyond either limit.
+// gigabytes within the seconds measured here, far beyond either limit. On Windows the posted
+// messages wait in the platform's queue, outside the program (under Wine in the wineserver), so
+// there this measures only what the program itself keeps.
 constexpr int kMeasuredBeeps = 30;
 
 // This moment yesterday: a series every millisecond from then has millions of alarms to catch up.
