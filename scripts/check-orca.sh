@@ -2,7 +2,8 @@
 # Checks the dialog with a real screen reader once: starts the Orca screen reader and then the real
 # program on a virtual X server (Xvfb) with the accessibility bus, and walks one keyboard-only
 # journey with synthesised key presses (xdotool): Tab to the repeat radios, "Repeat every" by
-# arrows, an interval typed and stepped, the end condition "Repeat N Times" with a count of 2,
+# arrows, an interval typed and stepped, the end date's drop-down opened by F4, stepped and closed
+# by Escape, the end condition "Repeat N Times" with a count of 2,
 # "Set Today" and "Set Alarm", and the series running out. On the way it checks what Orca says
 # (read from its debug log): each control's name and role, the number fields as spin buttons with
 # their values as they change, a group's caption once as the focus enters it, the calendar's name
@@ -283,6 +284,25 @@ try:
                 journey.focus_to("Down", ["Repeat N Times"], tries=2)
             journey.heard("\"Repeat N Times\" as a radio button", r"Repeat N Times",
                           r"radio button")
+            # The end date's drop-down on the way: F4 opens it, the arrows speak each day,
+            # Escape takes the day back and speaks the picker again.
+            journey.keys("Down")
+            journey.heard("Down: \"Repeat Until Date\"", r"Repeat Until Date", r"radio button")
+            if journey.focus_to("Tab", ["Until Date"], tries=30):
+                journey.keys("F4")
+                journey.heard("F4 in \"Until Date\" opens its drop-down on today",
+                              r"Until Date", *said_date(today))
+                tomorrow = today + datetime.timedelta(days=1)
+                journey.keys("Right")
+                journey.heard("Right in the drop-down speaks tomorrow", *said_date(tomorrow))
+                journey.keys("Escape")
+                journey.heard("Escape closes it and speaks the picker again", r"Until Date",
+                              r"spin button")
+            else:
+                journey.check("Tab reaches \"Until Date\"", False, reader.lines(journey.since))
+            journey.focus_to("Tab", end_radios)
+            journey.focus_to("Up", ["Repeat N Times"], tries=2)
+            journey.heard("Up: \"Repeat N Times\" again", r"Repeat N Times", r"radio button")
 
         reached = journey.focus_to("Tab", ["Count"])
         journey.check("Tab reaches \"Count\"", reached is not None, reader.lines(journey.since))

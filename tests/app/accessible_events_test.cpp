@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -110,6 +111,28 @@ TEST_F(AccessibleEventsTest, TheCalendarAndThePickersTellEachChangeOfTheirValue)
   m_heard.Clear();
   Key(Qt::Key_Up);
   EXPECT_FALSE(About(m_heard, time, QAccessible::ValueChanged).empty());
+}
+
+// The end date's drop-down speaks as the dialog's own calendar does: each day its arrows move to.
+TEST_F(AccessibleEventsTest, TheEndDatesDropDownTellsEachDayItsArrowsMoveTo) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  ClickAt(IDC_REPEAT_UNTIL);
+  auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+  ASSERT_NE(picker, nullptr);
+  picker->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(RunUntil([&] { return picker->hasFocus(); }));
+  Key(Qt::Key_F4);
+  QCalendarWidget* calendar = picker->calendarWidget();
+  QWidget* grid = calendar->focusProxy();
+  ASSERT_TRUE(RunUntil([&] { return calendar->window()->isVisible() && grid->hasFocus(); }));
+  const QDate before = calendar->selectedDate();
+  m_heard.Clear();
+  Key(Qt::Key_Right);
+  const auto heard = About(m_heard, grid, QAccessible::ValueChanged);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].value, static_cast<double>(before.addDays(1).toJulianDay()));
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(RunUntil([&] { return !calendar->window()->isVisible(); }));
 }
 
 // The clock changes every second and tells nothing; arming changes the status line once, and it is

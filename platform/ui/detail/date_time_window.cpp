@@ -1,6 +1,7 @@
 // The window of a date-time picker: a time with spin arrows or a date with a drop-down calendar,
 // holding the fields it does not show.
 #include <QApplication>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
@@ -142,6 +143,10 @@ class PickerWidget : public QDateTimeEdit {
           if (date() != m_opened) {
             setDate(m_opened);
           }
+          // Back in the picker's window, as picking a day brings it back (the drop-down took the
+          // activation), so that a screen reader says where the focus is.
+          QAccessibleEvent back(this, QAccessible::Focus);
+          QAccessible::updateAccessibility(&back);
           return true;
         }
         return false;
@@ -150,6 +155,12 @@ class PickerWidget : public QDateTimeEdit {
       if (QWidget* grid = calendar->focusProxy()) {
         grid->installEventFilter(m_escape);
       }
+      // Each day the arrows move to is spoken, as in the dialog's own calendar.
+      QObject::connect(calendar, &QCalendarWidget::selectionChanged, this, [calendar] {
+        if (calendar->window()->isVisible()) {
+          NotifyValueChanged(calendar->focusProxy() != nullptr ? calendar->focusProxy() : calendar);
+        }
+      });
     }
     m_opened = date();
     calendar->setAccessibleName(accessibleName());
