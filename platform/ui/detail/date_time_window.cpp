@@ -1,7 +1,7 @@
 // The window of a date-time picker: a time with spin arrows or a date with a drop-down calendar,
 // holding the fields it does not show.
-#include <QApplication>
 #include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
