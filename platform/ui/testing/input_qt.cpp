@@ -17,10 +17,10 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/hooks.h"
+#include "platform/ui/detail/qt/ui_start.h"
+#include "platform/ui/detail/qt/window.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/wnd.h"
 

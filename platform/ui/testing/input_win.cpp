@@ -8,7 +8,7 @@
 
 #include "platform/ui/testing/input_win.h"
 
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 namespace platform::ui::test {
 namespace {

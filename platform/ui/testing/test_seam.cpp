@@ -1,8 +1,8 @@
 #include "platform/ui/testing/test_seam.h"
 
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/hooks.h"
+#include "platform/ui/detail/qt/window.h"
 #include "platform/ui/wnd.h"
 
 namespace platform::ui {

@@ -1,5 +1,5 @@
 // The Windows backend's process-wide state: the common controls and the application's loop.
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 #include <commctrl.h>
 

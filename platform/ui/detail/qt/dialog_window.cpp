@@ -1,4 +1,4 @@
-#include "platform/ui/detail/dialog_window.h"
+#include "platform/ui/detail/qt/dialog_window.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -7,13 +7,13 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/ui/detail/accessible.h"
-#include "platform/ui/detail/gdi_internal.h"
-#include "platform/ui/detail/posted_queue.h"
-#include "platform/ui/detail/qt_text.h"
-#include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/qt/accessible.h"
+#include "platform/ui/detail/qt/gdi_internal.h"
+#include "platform/ui/detail/qt/hooks.h"
+#include "platform/ui/detail/qt/posted_queue.h"
+#include "platform/ui/detail/qt/qt_text.h"
+#include "platform/ui/detail/qt/ui_start.h"
+#include "platform/ui/detail/qt/widgets.h"
 #include "platform/ui/win_app.h"
 
 namespace platform::ui::detail {

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <memory>
 
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/window.h"
 
 class QWidget;
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/detail/accessible.h"
-#include "platform/ui/detail/control_windows.h"
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/qt/accessible.h"
+#include "platform/ui/detail/qt/control_windows.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {

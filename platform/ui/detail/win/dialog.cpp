@@ -1,7 +1,7 @@
 // Dialogs on the platform's dialog manager: the library's template as an in-memory extended
 // dialog template (font, styles and dialog units as they stand), the controls created by the
 // platform, and one dialog procedure that hands every message to the CDialog's table.
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 #include <commctrl.h>
 
@@ -182,10 +182,10 @@ Window* BuildDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, Windo
   TemplateWriter bytes;
   WriteTemplate(dialogTemplate, bytes);
   Building building{&dialog};
-  const HWND hwnd = ::CreateDialogIndirectParamW(
-      ::GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
-      parent != nullptr ? parent->hwnd() : nullptr, DialogProc,
-      reinterpret_cast<LPARAM>(&building));
+  const HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
+                                                 reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                                 parent != nullptr ? parent->hwnd() : nullptr,
+                                                 DialogProc, reinterpret_cast<LPARAM>(&building));
   if (hwnd == nullptr) {
     return nullptr;  // a control the platform cannot create: nothing is left behind
   }

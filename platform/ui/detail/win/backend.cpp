@@ -1,5 +1,5 @@
 // The backend interface over the platform's windows: handles, texts, state, styles and timers.
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 #include <commctrl.h>
 
@@ -52,8 +52,8 @@ std::string Utf8(std::wstring_view text) {
   const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                            nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                        length, nullptr, nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
+                        nullptr, nullptr);
   return utf8;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ui/detail/hooks.h"
+#include "platform/ui/detail/qt/hooks.h"
 
 namespace platform::ui::detail {
 

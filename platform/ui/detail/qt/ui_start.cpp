@@ -1,4 +1,4 @@
-#include "platform/ui/detail/ui_start.h"
+#include "platform/ui/detail/qt/ui_start.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/ui/detail/end_signals.h"
+#include "platform/ui/detail/qt/end_signals.h"
 
 namespace platform::ui::detail {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/qt/widgets.h"
 
-#include "platform/ui/detail/accessible.h"
+#include "platform/ui/detail/qt/accessible.h"
 
 #include <qdrawutil.h>
 #include <QAccessible>

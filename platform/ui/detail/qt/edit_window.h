@@ -4,7 +4,7 @@
 #include <QRect>
 #include <functional>
 
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/window.h"
 
 namespace platform::ui::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/detail/end_signals.h"
+#include "platform/ui/detail/qt/end_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "platform/kernel/window_message.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/ui_start.h"
+#include "platform/ui/detail/qt/window.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/win_app.h"
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "platform/ui/detail/control_windows.h"
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/qt_text.h"
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/qt/control_windows.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/qt_text.h"
+#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {

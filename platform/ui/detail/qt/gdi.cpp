@@ -9,9 +9,9 @@
 #include <unordered_set>
 
 #include "platform/ui/detail/backend.h"
-#include "platform/ui/detail/gdi_internal.h"
+#include "platform/ui/detail/qt/gdi_internal.h"
+#include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/resources.h"
-#include "platform/ui/detail/ui_start.h"
 #include "platform/ui/gdi.h"
 
 struct HFONT__ {

@@ -1,4 +1,4 @@
-#include "platform/ui/detail/posted_queue.h"
+#include "platform/ui/detail/qt/posted_queue.h"
 
 #include <QMetaObject>
 #include <QObject>

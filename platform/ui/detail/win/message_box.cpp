@@ -1,5 +1,5 @@
 // Message boxes as the platform's own.
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 namespace platform::ui::detail {
 

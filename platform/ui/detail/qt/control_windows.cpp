@@ -1,11 +1,11 @@
 // What the control windows share, and the choice of kind by window class.
-#include "platform/ui/detail/control_windows.h"
+#include "platform/ui/detail/qt/control_windows.h"
 
 #include <QWidget>
 
 #include "platform/kernel/local_time.h"
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/qt_text.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/qt_text.h"
 
 namespace platform::ui::detail {
 

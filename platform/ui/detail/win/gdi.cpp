@@ -1,5 +1,5 @@
 // Fonts and icons as the platform's GDI fonts and the program's icon resources.
-#include "platform/ui/detail/window_win.h"
+#include "platform/ui/detail/win/window.h"
 
 namespace platform::ui::detail {
 
@@ -13,7 +13,7 @@ HFONT MakeFont(int height, int weight, bool italic, bool underline, bool strikeO
 
 BOOL ReleaseFont(HGDIOBJ font) {
   return font != nullptr && ::GetObjectType(font) == OBJ_FONT && ::DeleteObject(font) ? TRUE
-                                                                                       : FALSE;
+                                                                                      : FALSE;
 }
 
 HICON LoadIconResource(int id) {

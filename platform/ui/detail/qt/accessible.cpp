@@ -1,4 +1,4 @@
-#include "platform/ui/detail/accessible.h"
+#include "platform/ui/detail/qt/accessible.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -16,9 +16,9 @@
 #include <map>
 #include <utility>
 
-#include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/qt_text.h"
-#include "platform/ui/detail/widgets.h"
+#include "platform/ui/detail/qt/hooks.h"
+#include "platform/ui/detail/qt/qt_text.h"
+#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {

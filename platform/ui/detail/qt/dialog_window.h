@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/window.h"
 #include "platform/ui/dialog.h"
 
 class QObject;

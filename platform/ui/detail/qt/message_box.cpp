@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "platform/ui/detail/hooks.h"
-#include "platform/ui/detail/ui_start.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/hooks.h"
+#include "platform/ui/detail/qt/ui_start.h"
+#include "platform/ui/detail/qt/window.h"
 #include "platform/ui/messages.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "platform/ui/detail/backend.h"
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/window.h"
 
 namespace platform::ui::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/detail/window.h"
+#include "platform/ui/detail/qt/window.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <unordered_map>
 
-#include "platform/ui/detail/dialog_window.h"
-#include "platform/ui/detail/gdi_internal.h"
-#include "platform/ui/detail/posted_queue.h"
+#include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/gdi_internal.h"
+#include "platform/ui/detail/qt/posted_queue.h"
 #include "platform/ui/gdi.h"
 
 namespace platform::ui::detail {
