@@ -7,8 +7,12 @@
 #   platform/sound/   platform/sound/, platform/kernel/, system headers and ALSA; no Qt
 #   platform/ui/      platform/ui/, platform/kernel/, system headers and Qt; no ALSA
 # and through the headers they pull in: nothing engine/ or app/ includes reaches Qt or ALSA, and
-# nothing platform/ui's public headers (platform/ui/*.h) include reaches Qt. Reports every
-# offending file and include, then fails.
+# nothing platform/ui's public headers (platform/ui/*.h) include reaches Qt. Inside platform/ui,
+# the seam (platform/ui/detail/*) and each backend (platform/ui/detail/qt/, detail/win/) reach the
+# public side only through the seam: of platform/ui they include the seam, their own backend's
+# files and the plain types, messages, styles and template records, never the public classes
+# (wnd.h, dialog.h, win_app.h, gdi.h, ...) nor the other backend. Reports every offending file and
+# include, then fails.
 #   scripts/check-layering.sh [source root]   (default: this script's tree)
 set -euo pipefail
 
@@ -31,6 +35,12 @@ standard_headers=" algorithm any array atomic barrier bit bitset charconv chrono
 standard_headers=$(tr -s ' \n' '  ' <<<"$standard_headers")
 
 is_standard() { [[ "$standard_headers" == *" $1 "* ]]; }
+
+# What of platform/ui's public side the seam and the backends may include: the types, messages,
+# styles and template records the seam's functions speak in, and no class.
+seam_plain_headers=" platform/ui/ui_types.h platform/ui/messages.h platform/ui/window_styles.h
+  platform/ui/dialog_template.h "
+seam_plain_headers=$(tr -s ' \n' '  ' <<<"$seam_plain_headers")
 is_qt() { [[ "$1" =~ ^(Q[A-Za-z0-9]*|Qt[A-Za-z0-9]*/.+|q[a-z0-9_]+\.h)$ ]]; }
 is_alsa() { [[ "$1" =~ ^(alsa/.+|asoundlib\.h)$ ]]; }
 
@@ -109,6 +119,41 @@ check_direct() {
   done <<<"${includes_of[$file]}"
 }
 
+# Sets backend to the backend folder a path is in (platform/ui/detail/qt, ...), to the seam's
+# folder for the seam's own files, or to nothing outside platform/ui/detail/.
+backend_of() {
+  case $1 in
+    platform/ui/detail/*/*) backend=${1%/*} ;;
+    platform/ui/detail/*) backend=platform/ui/detail ;;
+    *) backend="" ;;
+  esac
+}
+
+# The seam and the backends: of platform/ui only the seam, their own folder and the plain headers.
+check_seam() {
+  local file=$1 own line kind name
+  backend_of "$file"
+  own=$backend
+  while read -r line kind name; do
+    [ "$kind" = '"' ] || continue
+    resolve "$file" "$name"
+    case $target in
+      platform/ui/*) ;;
+      *) continue ;;
+    esac
+    backend_of "$target"
+    if [ "$backend" = platform/ui/detail ] || { [ -n "$backend" ] && [ "$backend" = "$own" ]; } ||
+      [[ "$seam_plain_headers" == *" $target "* ]]; then
+      continue
+    fi
+    if [ -n "$backend" ]; then
+      report "$file:$line: includes \"$name\": a backend includes no other backend's files"
+    else
+      report "$file:$line: includes \"$name\": the seam and the backends reach the public classes only through platform/ui/detail/backend.h"
+    fi
+  done <<<"${includes_of[$file]}"
+}
+
 # Follows quoted includes from a file to the first system header the test picks out. Sets
 # reached to "<chain>|<header> (<file>:<line>)", or to nothing; seen holds the files visited.
 declare -A seen=()
@@ -165,7 +210,7 @@ for file in "${sources[@]}"; do
       check_reach "$file" is_qt "$layer never reaches Qt"
       check_reach "$file" is_alsa "$layer never reaches ALSA"
       ;;
-    platform/ui/detail/*) ;;
+    platform/ui/detail/*) check_seam "$file" ;;
     platform/ui/*.h)
       # platform/ui may use Qt, but only in its sources and detail/.
       while read -r line kind name; do

@@ -12,8 +12,15 @@
 //   window timer 0 expires       WM_TIMER, wParam 0
 #pragma once
 
+#include <cstddef>
+
 #include "platform/kernel/local_time.h"
 #include "platform/ui/ui_types.h"
+
+namespace platform::ui {
+// How many posted messages a window's queue holds (CWnd::PostMessage, wnd.h).
+inline constexpr std::size_t kPostedMessageLimit = 10'000;
+}  // namespace platform::ui
 
 // Window messages.
 inline constexpr UINT WM_DESTROY = 0x0002;

@@ -44,7 +44,6 @@ void CWinApp::SetRegistryKey(LPCTSTR key) {
   m_pszRegistryKey = m_registryKey.GetString();
 }
 
-
 void CWinApp::OnHelp() {}
 
 CWinApp* AfxGetApp() {
@@ -53,6 +52,11 @@ CWinApp* AfxGetApp() {
 
 CWnd* AfxGetMainWnd() {
   return g_application != nullptr ? g_application->m_pMainWnd : nullptr;
+}
+
+platform::ui::detail::Window* platform::ui::detail::MainWindow() {
+  CWnd* main = AfxGetMainWnd();
+  return main != nullptr ? WindowOf(*main) : nullptr;
 }
 
 LPCTSTR AfxGetAppName() {

@@ -21,8 +21,6 @@
 //   SetTimer(0, 100);   // WM_TIMER with wParam 0 every 100 ms, through the table
 #pragma once
 
-#include <cstddef>
-
 #include "platform/ui/cstring.h"
 #include "platform/ui/message_map.h"
 #include "platform/ui/messages.h"
@@ -32,7 +30,6 @@ class CDataExchange;
 class CFont;
 
 namespace platform::ui {
-inline constexpr std::size_t kPostedMessageLimit = 10'000;
 namespace detail {
 class Window;
 void BindWnd(CWnd& wnd, Window* window, HWND hwnd);

@@ -48,6 +48,8 @@ CWnd* NewControlHandle();
 void DeleteControlHandle(CWnd* wnd);
 // A command no window row took goes on to the application object's table.
 void RouteToApplication(UINT code, UINT id);
+// The window of the application's main window (AfxGetMainWnd), nullptr while it has none.
+Window* MainWindow();
 // Reads decimal text as GetDlgItemInt does: optional blanks, an optional sign (a minus only when
 // `allowSigned`), digits, blanks. False for anything else or a value beyond 32 bits.
 //   " -7 " signed -> -7; "12a" -> false; "4294967295" unsigned -> 4294967295
@@ -93,7 +95,7 @@ LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
 // The default handling of a message that no table row took.
 LRESULT DefaultHandling(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
-int ControlIdOf(const Window& window);  // 0 for a dialog
+int ControlIdOf(const Window& window);     // 0 for a dialog
 std::string TextOf(const Window& window);  // UTF-8
 bool IsEnabled(const Window& window);
 void SetEnabled(Window& window, bool enabled);

@@ -14,7 +14,6 @@
 #include "platform/ui/detail/qt/qt_text.h"
 #include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/qt/widgets.h"
-#include "platform/ui/win_app.h"
 
 namespace platform::ui::detail {
 namespace {
@@ -100,7 +99,7 @@ std::unique_ptr<DialogWindow> DialogWindow::Build(CDialog& dialog, const DialogT
   window->m_queue = PostedQueue::Create(
       window->m_context.get(), kPostedMessageLimit,
       [](Window* target, UINT message, WPARAM w, LPARAM l) { target->Send(message, w, l); });
-  window->Attach(dialog);
+  window->Attach(WndOfDialog(dialog));
   window->Register(window->m_queue);
   for (const auto& control : window->m_controls) {
     control->Register(window->m_queue);
@@ -408,9 +407,7 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return Send(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     case WM_COMMAND:
       // Commands no window row takes go on to the application object.
-      if (CWinApp* app = AfxGetApp()) {
-        app->RouteCommand(HIWORD(wParam), LOWORD(wParam));
-      }
+      RouteToApplication(HIWORD(wParam), LOWORD(wParam));
       return 0;
     case WM_PAINT:
       if (m_paintDefault != nullptr) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/ui/detail/qt/window.h"
-#include "platform/ui/dialog.h"
 
 class QObject;
 

@@ -15,7 +15,6 @@
 #include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/qt/window.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/win_app.h"
 
 namespace platform::ui::detail {
 namespace {
@@ -40,8 +39,7 @@ void OnSignal(int signo) {
 }
 
 void EndAsTheCloseBoxDoes(int signo) {
-  CWnd* main = AfxGetMainWnd();
-  Window* window = main != nullptr ? WindowOf(*main) : nullptr;
+  Window* window = MainWindow();
   if (window != nullptr) {
     // A message box in front of the window would hold its end until someone answers it.
     QWidget* modal = QApplication::activeModalWidget();
@@ -50,8 +48,8 @@ void EndAsTheCloseBoxDoes(int signo) {
     }
     // Posted, not sent: what the window has queued already is handled first. A full queue
     // cannot wait: then the close comes now.
-    if (::PostMessage(main->GetSafeHwnd(), WM_CLOSE, 0, 0) == 0) {
-      main->SendMessage(WM_CLOSE, 0, 0);
+    if (::PostMessage(window->handle(), WM_CLOSE, 0, 0) == 0) {
+      window->Send(WM_CLOSE, 0, 0);
     }
     return;
   }

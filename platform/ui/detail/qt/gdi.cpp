@@ -12,7 +12,6 @@
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/resources.h"
-#include "platform/ui/gdi.h"
 
 struct HFONT__ {
   QFont font;
@@ -71,7 +70,7 @@ HFONT MakeFont(int height, int weight, bool italic, bool underline, bool strikeO
       font.setStyleHint(QFont::Serif);
     }
   }
-  font.setWeight(static_cast<QFont::Weight>(weight > 0 ? std::min(weight, 1000) : FW_NORMAL));
+  font.setWeight(static_cast<QFont::Weight>(weight > 0 ? std::min(weight, 1000) : QFont::Normal));
   font.setItalic(italic);
   font.setUnderline(underline);
   font.setStrikeOut(strikeOut);

@@ -9,7 +9,6 @@
 #include "platform/ui/detail/qt/dialog_window.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/posted_queue.h"
-#include "platform/ui/gdi.h"
 
 namespace platform::ui::detail {
 namespace {
@@ -114,7 +113,7 @@ void Window::Unregister() {
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {
   CWnd* target = owner();
-  return target != nullptr ? target->WindowProc(message, wParam, lParam) : 0;
+  return target != nullptr ? DispatchToWnd(*target, message, wParam, lParam) : 0;
 }
 
 void Window::NotifyCommand(UINT code) {
