@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "platform/ui/detail/qt/dialog_window.h"
-#include "platform/ui/detail/qt/hooks.h"
 #include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/qt/window.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/testing/hooks_qt.h"
 #include "platform/ui/wnd.h"
 
 namespace platform::ui::test {
@@ -251,24 +251,23 @@ bool UnderWine() {
 }
 
 MessageBoxCloser::MessageBoxCloser() {
-  detail::MessageBoxHook() = [this](const std::string& text, const std::string& caption,
-                                    UINT type) {
+  MessageBoxAction() = [this](const std::string& text, const std::string& caption, UINT type) {
     m_shown.push_back({text, caption, type});
     return true;
   };
 }
 
 MessageBoxCloser::~MessageBoxCloser() {
-  detail::MessageBoxHook() = nullptr;
+  MessageBoxAction() = nullptr;
 }
 
 ModalDialogWatcher::ModalDialogWatcher(std::function<void(CWnd& dialog)> action)
     : m_action(std::move(action)) {
-  detail::ModalLoopHook() = [this](CDialog& dialog) { m_action(dialog); };
+  ModalLoopAction() = [this](CDialog& dialog) { m_action(dialog); };
 }
 
 ModalDialogWatcher::~ModalDialogWatcher() {
-  detail::ModalLoopHook() = nullptr;
+  ModalLoopAction() = nullptr;
 }
 
 bool IsShown(const CWnd& window) {

@@ -1,8 +1,8 @@
 #include "platform/ui/testing/test_seam.h"
 
 #include "platform/ui/detail/qt/dialog_window.h"
-#include "platform/ui/detail/qt/hooks.h"
 #include "platform/ui/detail/qt/window.h"
+#include "platform/ui/testing/hooks_qt.h"
 #include "platform/ui/wnd.h"
 
 namespace platform::ui {
@@ -31,13 +31,13 @@ std::vector<QWidget*> ControlWidgets(const CWnd& dialog) {
 }
 
 AnnouncementRecorder::AnnouncementRecorder() {
-  detail::AnnouncementHook() = [this](int type, QWidget* widget, double value) {
+  AnnouncementAction() = [this](int type, QWidget* widget, double value) {
     m_heard.push_back({type, widget, value});
   };
 }
 
 AnnouncementRecorder::~AnnouncementRecorder() {
-  detail::AnnouncementHook() = nullptr;
+  AnnouncementAction() = nullptr;
 }
 
 }  // namespace test

@@ -733,9 +733,7 @@ void NotifyValueChanged(QWidget* widget) {
     return;
   }
   const QVariant current = value->currentValue();
-  if (AnnouncementHook()) {
-    AnnouncementHook()(QAccessible::ValueChanged, widget, current.toDouble());
-  }
+  OnAnnouncement(QAccessible::ValueChanged, widget, current.toDouble());
   QAccessibleValueChangeEvent event(widget, current);
   QAccessible::updateAccessibility(&event);
 }
@@ -745,9 +743,7 @@ void AnnounceStatus(QWidget* widget) {
     if (type == QAccessible::ObjectShow && !widget->isVisible()) {
       continue;
     }
-    if (AnnouncementHook()) {
-      AnnouncementHook()(type, widget, 0);
-    }
+    OnAnnouncement(type, widget, 0);
     QAccessibleEvent event(widget, type);
     QAccessible::updateAccessibility(&event);
   }

@@ -366,13 +366,13 @@ void DialogWindow::FocusFirstTabStop() {
 
 void DialogWindow::RunModal() {
   DialogWidget* widget = dialogWidget();
-  if (ModalLoopHook()) {
+  if (WatchesModalLoops()) {
     // Queued: it runs inside the modal loop, once the dialog is shown.
     QMetaObject::invokeMethod(
         widget,
         [this] {
-          if (ModalLoopHook() && !m_destroyed) {
-            ModalLoopHook()(m_cdialog);
+          if (WatchesModalLoops() && !m_destroyed) {
+            OnModalLoop(m_cdialog);
           }
         },
         Qt::QueuedConnection);

@@ -2,19 +2,20 @@
 
 namespace platform::ui::detail {
 
-std::function<void(CDialog&)>& ModalLoopHook() {
-  static std::function<void(CDialog&)> hook;
-  return hook;
+bool WatchesModalLoops() {
+  return false;
 }
 
-std::function<bool(const std::string&, const std::string&, UINT)>& MessageBoxHook() {
-  static std::function<bool(const std::string&, const std::string&, UINT)> hook;
-  return hook;
+void OnModalLoop(CDialog&) {}
+
+bool WatchesMessageBoxes() {
+  return false;
 }
 
-std::function<void(int, QWidget*, double)>& AnnouncementHook() {
-  static std::function<void(int, QWidget*, double)> hook;
-  return hook;
+bool OnMessageBox(const std::string&, const std::string&, UINT) {
+  return false;
 }
+
+void OnAnnouncement(int, QWidget*, double) {}
 
 }  // namespace platform::ui::detail

@@ -91,13 +91,13 @@ int ShowMessageBox(const char* text, const char* caption, UINT type, Window* mai
                   QString::fromUtf8(text != nullptr ? text : ""), set, parent);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(buttons.front());
-  if (platform::ui::detail::MessageBoxHook()) {
+  if (WatchesMessageBoxes()) {
     // Inside the box's own loop, once it shows.
     QMetaObject::invokeMethod(
         &box,
         [&box, &buttons, type] {
-          const auto& hook = MessageBoxHook();
-          if (hook && hook(box.text().toStdString(), box.windowTitle().toStdString(), type)) {
+          if (WatchesMessageBoxes() &&
+              OnMessageBox(box.text().toStdString(), box.windowTitle().toStdString(), type)) {
             if (QAbstractButton* first = box.button(buttons.front())) {
               first->click();
             }
