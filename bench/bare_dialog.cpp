@@ -21,6 +21,7 @@
 
 #include "app/resource.h"
 #include "bench/bare_dialog_data.h"
+#include "platform/ui/detail/win/dialog_template_bytes.h"
 
 namespace {
 
@@ -32,77 +33,6 @@ constexpr const wchar_t* kWeekdays[7] = {L"SUN", L"MON", L"TUE", L"WED", L"THU",
 // Alarm times as FILETIME ticks (UTC); empty for none.
 std::vector<std::int64_t> g_alarms;
 HFONT g_bigFont = nullptr;
-
-// The in-memory extended dialog template: DLGTEMPLATEEX, then one DLGITEMTEMPLATEEX per control,
-// each on a DWORD boundary, strings in UTF-16.
-class TemplateWriter {
- public:
-  void Word(WORD value) { Raw(&value, sizeof value); }
-  void Dword(DWORD value) { Raw(&value, sizeof value); }
-  void Short(short value) { Raw(&value, sizeof value); }
-  void Byte(BYTE value) { Raw(&value, sizeof value); }
-  void String(std::string_view utf8) {
-    if (!utf8.empty()) {
-      const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                             nullptr, 0);
-      std::wstring wide(static_cast<std::size_t>(length), L'\0');
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          length);
-      Raw(wide.data(), wide.size() * sizeof(wchar_t));
-    }
-    Word(0);
-  }
-  void AlignToDword() {
-    while (bytes_.size() % 4 != 0) {
-      bytes_.push_back(0);
-    }
-  }
-  const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
-
- private:
-  void Raw(const void* data, std::size_t size) {
-    const auto* first = static_cast<const BYTE*>(data);
-    bytes_.insert(bytes_.end(), first, first + size);
-  }
-  std::vector<BYTE> bytes_;
-};
-
-void BuildTemplate(const BareDialog& dialog, TemplateWriter& out) {
-  out.Word(1);       // dlgVer
-  out.Word(0xFFFF);  // signature: extended template
-  out.Dword(0);      // helpID
-  out.Dword(dialog.exStyle);
-  out.Dword(dialog.style);
-  out.Word(static_cast<WORD>(dialog.controls.size()));
-  out.Short(dialog.x);
-  out.Short(dialog.y);
-  out.Short(dialog.cx);
-  out.Short(dialog.cy);
-  out.Word(0);  // no menu
-  out.Word(0);  // the dialog class
-  out.String(dialog.caption);
-  if ((dialog.style & DS_SETFONT) != 0) {
-    out.Word(dialog.pointSize);
-    out.Word(dialog.weight);
-    out.Byte(dialog.italic ? 1 : 0);
-    out.Byte(dialog.charset);
-    out.String(dialog.typeface);
-  }
-  for (const BareControl& control : dialog.controls) {
-    out.AlignToDword();
-    out.Dword(0);  // helpID
-    out.Dword(control.exStyle);
-    out.Dword(control.style);
-    out.Short(control.x);
-    out.Short(control.y);
-    out.Short(control.cx);
-    out.Short(control.cy);
-    out.Dword(static_cast<DWORD>(control.id));
-    out.String(control.windowClass);
-    out.String(control.caption);
-    out.Word(0);  // no creation data
-  }
-}
 
 // On its own thread, with its own copy of the times: it may still wait when the program ends.
 void WaitForAlarms(HWND dialog, std::vector<std::int64_t> alarms) {
@@ -205,10 +135,11 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls,
                                 ICC_DATE_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  TemplateWriter dialogTemplate;
-  BuildTemplate(BareDialogData(), dialogTemplate);
-  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialogTemplate.Get(),
-                                                 nullptr, DialogProc, 0);
+  const std::vector<BYTE> dialogTemplate =
+      platform::ui::detail::DialogTemplateBytes(BareDialogData(), BareDialogData().style);
+  const INT_PTR result = DialogBoxIndirectParamW(
+      GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+      nullptr, DialogProc, 0);
   if (g_bigFont != nullptr) {
     DeleteObject(g_bigFont);
   }

@@ -68,16 +68,7 @@ class DispatchScope {
   DispatchScope& operator=(const DispatchScope&) = delete;
 };
 
-// --- Defined by each backend ---------------------------------------------------------------------
-
-// Starts the UI on the calling thread if it has not started (argc 0: without the program's
-// arguments); `appName` is the application's name.
-void StartUi(int argc, char** argv, const char* appName);
-// The executable's file name without directory or extension ("wakeminder").
-const std::string& ExecutableName();
-// Runs the application's own event loop until the main window goes; EndApplicationLoop ends it.
-void RunApplicationLoop();
-void EndApplicationLoop();
+// --- Defined once for both backends' windows (window_handles.cpp, wnd_binding.cpp) --------------
 
 // The window registered under `hwnd`, or nullptr.
 Window* WindowFromHandle(HWND hwnd);
@@ -88,6 +79,17 @@ void AttachWnd(Window& window, CWnd& wnd);
 // `wnd` stops standing for the window (the member goes before its control).
 void DetachWnd(Window& window, CWnd& wnd);
 bool IsDialogWindow(const Window& window);
+
+// --- Defined by each backend ---------------------------------------------------------------------
+
+// Starts the UI on the calling thread if it has not started (argc 0: without the program's
+// arguments); `appName` is the application's name.
+void StartUi(int argc, char** argv, const char* appName);
+// The executable's file name without directory or extension ("wakeminder").
+const std::string& ExecutableName();
+// Runs the application's own event loop until the main window goes; EndApplicationLoop ends it.
+void RunApplicationLoop();
+void EndApplicationLoop();
 
 // Messages sent to the window itself (CWnd::SendMessage), answered by the window's own handling:
 // for a control its kind's, for a dialog its table. Texts (WM_SETTEXT) are UTF-8.

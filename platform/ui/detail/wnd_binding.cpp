@@ -3,7 +3,7 @@
 namespace platform::ui::detail {
 
 WndBinding::WndBinding(Window* window, bool control, HWND hwnd)
-    : m_window(window), m_own(control ? NewControlHandle() : nullptr) {
+    : m_window(window), m_own(control ? NewControlHandle() : nullptr), m_hwnd(hwnd) {
   if (m_own != nullptr) {
     BindWnd(*m_own, m_window, hwnd);
   }
@@ -13,7 +13,7 @@ WndBinding::~WndBinding() {
   DeleteControlHandle(m_own);
 }
 
-void WndBinding::Attach(CWnd& wnd, HWND hwnd) {
+void WndBinding::Attach(CWnd& wnd) {
   if (WindowOf(wnd) != nullptr) {
     return;
   }
@@ -23,7 +23,7 @@ void WndBinding::Attach(CWnd& wnd, HWND hwnd) {
     }
     m_attached = &wnd;
   }
-  BindWnd(wnd, m_window, hwnd);
+  BindWnd(wnd, m_window, m_hwnd);
 }
 
 void WndBinding::Detach(CWnd& wnd) {
@@ -46,12 +46,29 @@ void WndBinding::DetachAll() {
 }
 
 void WndBinding::Rebind(HWND hwnd) {
+  m_hwnd = hwnd;
   if (m_own != nullptr && WindowOf(*m_own) == m_window) {
     BindWnd(*m_own, m_window, hwnd);
   }
   if (m_attached != nullptr) {
     BindWnd(*m_attached, m_window, hwnd);
   }
+}
+
+CWnd* OwnerOf(const Window& window) {
+  return BindingOf(window).owner();
+}
+
+void AttachWnd(Window& window, CWnd& wnd) {
+  BindingOf(window).Attach(wnd);
+}
+
+void DetachWnd(Window& window, CWnd& wnd) {
+  BindingOf(window).Detach(wnd);
+}
+
+bool IsDialogWindow(const Window& window) {
+  return !BindingOf(window).control();
 }
 
 }  // namespace platform::ui::detail

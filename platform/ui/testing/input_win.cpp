@@ -49,13 +49,6 @@ bool PointIn(HWND hwnd, double fx, double fy, POINT& point) {
   return true;
 }
 
-// Whether `hwnd` is a window of class `windowClass` (MONTHCAL_CLASSW, DATETIMEPICK_CLASSW, ...).
-bool IsOfClass(HWND hwnd, const wchar_t* windowClass) {
-  wchar_t name[32] = {};
-  ::GetClassNameW(hwnd, name, 32);
-  return ::lstrcmpiW(name, windowClass) == 0;
-}
-
 // Whether `part` is `hwnd` or one of its child windows.
 bool IsPartOf(HWND part, HWND hwnd) {
   return part == hwnd || ::IsChild(hwnd, part) != FALSE;
@@ -245,7 +238,7 @@ int FocusedId(const CWnd& dialog) {
   // the picker whose calendar it is.
   for (HWND child = ::GetWindow(dlg, GW_CHILD); child != nullptr;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsOfClass(child, DATETIMEPICK_CLASSW)) {
+    if (!detail::IsOfClass(child, DATETIMEPICK_CLASSW)) {
       continue;
     }
     const auto calendar = reinterpret_cast<HWND>(::SendMessageW(child, DTM_GETMONTHCAL, 0, 0));
@@ -427,10 +420,8 @@ UINT TypeShown(HWND hwnd) {
 // the box's own modal loop.
 struct MessageBoxWatch {
   static BOOL CALLBACK Visit(HWND hwnd, LPARAM) {
-    wchar_t windowClass[16] = {};
-    ::GetClassNameW(hwnd, windowClass, 16);
     // A box is a dialog of the platform's that is none of the library's windows.
-    if (::lstrcmpW(windowClass, L"#32770") != 0 || !::IsWindowVisible(hwnd) ||
+    if (!detail::IsOfClass(hwnd, L"#32770") || !::IsWindowVisible(hwnd) ||
         detail::WindowFromHandle(hwnd) != nullptr) {
       return TRUE;
     }
@@ -515,10 +506,10 @@ std::optional<POINT> MiddleOf(HWND hwnd, const Matches& matches) {
 // The month calendar of a month calendar control, or the open drop-down of a date-time picker.
 HWND MonthCalendarOf(const CWnd& control) {
   const HWND hwnd = HandleOf(control);
-  if (IsOfClass(hwnd, MONTHCAL_CLASSW)) {
+  if (detail::IsOfClass(hwnd, MONTHCAL_CLASSW)) {
     return hwnd;
   }
-  return IsOfClass(hwnd, DATETIMEPICK_CLASSW)
+  return detail::IsOfClass(hwnd, DATETIMEPICK_CLASSW)
              ? reinterpret_cast<HWND>(::SendMessageW(hwnd, DTM_GETMONTHCAL, 0, 0))
              : nullptr;
 }

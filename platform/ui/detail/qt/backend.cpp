@@ -18,20 +18,12 @@ const DialogWindow& AsDialog(const Window& window) {
 
 }  // namespace
 
-CWnd* OwnerOf(const Window& window) {
-  return window.owner();
+WndBinding& BindingOf(Window& window) {
+  return window.binding();
 }
 
-void AttachWnd(Window& window, CWnd& wnd) {
-  window.Attach(wnd);
-}
-
-void DetachWnd(Window& window, CWnd& wnd) {
-  window.Detach(wnd);
-}
-
-bool IsDialogWindow(const Window& window) {
-  return window.IsDialog();
+const WndBinding& BindingOf(const Window& window) {
+  return window.binding();
 }
 
 LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,27 +4,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <limits>
-#include <unordered_map>
 
 #include "platform/ui/detail/qt/dialog_window.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/posted_queue.h"
+#include "platform/ui/detail/window_handles.h"
 
 namespace platform::ui::detail {
-namespace {
-
-// Handles of this thread's windows; UI thread only.
-std::unordered_map<HWND, Window*>& Handles() {
-  static std::unordered_map<HWND, Window*> handles;
-  return handles;
-}
-
-}  // namespace
-
-Window* WindowFromHandle(HWND hwnd) {
-  const auto it = Handles().find(hwnd);
-  return it != Handles().end() ? it->second : nullptr;
-}
 
 int MulDiv(int a, int b, int c) {
   const long long product = static_cast<long long>(a) * b;
@@ -98,7 +84,7 @@ void Window::Register(const std::shared_ptr<PostedQueue>& queue) {
   m_handle = platform::RegisterWindow([queue, target = this](UINT message, WPARAM w, LPARAM l) {
     return queue->Post(target, message, w, l);
   });
-  Handles()[m_handle] = this;
+  RegisterHandle(m_handle, this);
   m_binding.Rebind(m_handle);
 }
 
@@ -107,8 +93,9 @@ void Window::Unregister() {
     return;
   }
   platform::UnregisterWindow(m_handle);
-  Handles().erase(m_handle);
+  UnregisterHandle(m_handle);
   m_handle = nullptr;
+  m_binding.SetHandle(nullptr);
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -54,8 +54,10 @@ class Window {
   // The CWnd whose table gets this window's messages: the attached member, else the library's own.
   CWnd* owner() const { return m_binding.owner(); }
   // Makes `wnd` stand for this window (DDX_Control, or the dialog object itself).
-  void Attach(CWnd& wnd) { m_binding.Attach(wnd, m_handle); }
+  void Attach(CWnd& wnd) { m_binding.Attach(wnd); }
   void Detach(CWnd& wnd) { m_binding.Detach(wnd); }
+  WndBinding& binding() { return m_binding; }
+  const WndBinding& binding() const { return m_binding; }
   // Every CWnd loses its handle; hooks from the widget stop calling back.
   void DetachAll();
 
@@ -110,8 +112,6 @@ class Window {
   std::function<void()> m_unhook;
 };
 
-// The window registered under `hwnd`, or nullptr.
-Window* WindowFromHandle(HWND hwnd);
 // Reads text as GetDlgItemInt does. Returns false for unreadable text or a value beyond 32 bits.
 bool ParseInteger(const QString& text, bool allowSigned, long long& value);
 // Rounded a * b / c, halves away from zero.

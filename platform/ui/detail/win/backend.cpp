@@ -3,79 +3,34 @@
 
 #include <commctrl.h>
 
-#include <unordered_map>
+#include <algorithm>
+
+#include "platform/ui/detail/window_handles.h"
 
 namespace platform::ui::detail {
-namespace {
 
-// This thread's windows by handle; UI thread only.
-std::unordered_map<HWND, Window*>& Handles() {
-  static std::unordered_map<HWND, Window*> handles;
-  return handles;
+Window::Window(HWND hwnd, Window* dialog)
+    : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
+  RegisterHandle(hwnd, this);
 }
 
-// Whether `hwnd` is a window of the platform's class `name` ("Button", DATETIMEPICK_CLASSW, ...).
+Window::~Window() {
+  DetachAll();
+  UnregisterHandle(m_hwnd);
+}
+
 bool IsOfClass(HWND hwnd, const wchar_t* name) {
   wchar_t windowClass[32] = {};
   ::GetClassNameW(hwnd, windowClass, 32);
   return ::lstrcmpiW(windowClass, name) == 0;
 }
 
-}  // namespace
-
-Window::Window(HWND hwnd, Window* dialog)
-    : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
-  Handles()[hwnd] = this;
+WndBinding& BindingOf(Window& window) {
+  return window.binding();
 }
 
-Window::~Window() {
-  DetachAll();
-  Handles().erase(m_hwnd);
-}
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-  return wide;
-}
-
-std::string Utf8(std::wstring_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
-                        nullptr, nullptr);
-  return utf8;
-}
-
-Window* WindowFromHandle(HWND hwnd) {
-  const auto it = Handles().find(hwnd);
-  return it != Handles().end() ? it->second : nullptr;
-}
-
-CWnd* OwnerOf(const Window& window) {
-  return window.owner();
-}
-
-void AttachWnd(Window& window, CWnd& wnd) {
-  window.Attach(wnd);
-}
-
-void DetachWnd(Window& window, CWnd& wnd) {
-  window.Detach(wnd);
-}
-
-bool IsDialogWindow(const Window& window) {
-  return window.isDialog();
+const WndBinding& BindingOf(const Window& window) {
+  return window.binding();
 }
 
 LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {

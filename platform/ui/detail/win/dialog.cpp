@@ -5,76 +5,14 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "platform/kernel/local_time.h"
+#include "platform/ui/detail/win/dialog_template_bytes.h"
 #include "platform/ui/dialog_template.h"
 
 namespace platform::ui::detail {
 namespace {
-
-// The bytes of an extended dialog template (DLGTEMPLATEEX and its DLGITEMTEMPLATEEX records):
-// little-endian words, strings in UTF-16 with their terminator, every item on a 4-byte boundary.
-class TemplateWriter {
- public:
-  void Word(WORD value) { Raw(&value, sizeof value); }
-  void Dword(DWORD value) { Raw(&value, sizeof value); }
-  void Short(short value) { Raw(&value, sizeof value); }
-  void Byte(BYTE value) { Raw(&value, sizeof value); }
-  void Text(std::string_view text) {
-    const std::wstring wide = Wide(text);
-    Raw(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  }
-  void AlignToDword() {
-    while (m_bytes.size() % 4 != 0) {
-      m_bytes.push_back(0);
-    }
-  }
-  const BYTE* data() const { return m_bytes.data(); }
-
- private:
-  void Raw(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const BYTE*>(data);
-    m_bytes.insert(m_bytes.end(), bytes, bytes + size);
-  }
-  std::vector<BYTE> m_bytes;
-};
-
-// Hidden at first: the library shows the dialog once it is initialised.
-void WriteTemplate(const DialogTemplate& t, TemplateWriter& out) {
-  out.Word(1);       // dlgVer
-  out.Word(0xFFFF);  // signature: extended
-  out.Dword(0);      // helpID
-  out.Dword(t.exStyle);
-  out.Dword(t.style & ~WS_VISIBLE);
-  out.Word(static_cast<WORD>(t.controls.size()));
-  out.Short(t.x);
-  out.Short(t.y);
-  out.Short(t.cx);
-  out.Short(t.cy);
-  out.Word(0);  // no menu
-  out.Word(0);  // the dialog class
-  out.Text(t.caption);
-  if ((t.style & DS_SETFONT) != 0) {
-    out.Word(t.pointSize);
-    out.Word(t.weight);
-    out.Byte(t.italic != 0 ? 1 : 0);
-    out.Byte(t.charset);
-    out.Text(t.typeface);
-  }
-  for (const ControlTemplate& control : t.controls) {
-    out.AlignToDword();
-    out.Dword(0);  // helpID
-    out.Dword(control.exStyle);
-    out.Dword(control.style);
-    out.Short(control.x);
-    out.Short(control.y);
-    out.Short(control.cx);
-    out.Short(control.cy);
-    out.Dword(static_cast<DWORD>(control.id));
-    out.Text(control.windowClass);
-    out.Text(control.caption);
-    out.Word(0);  // no creation data
-  }
-}
 
 // The dialog being built, between CreateDialogIndirectParam and its return.
 struct Building {
@@ -101,9 +39,7 @@ bool DefaultButtonByKey(UINT message, WPARAM wParam, LPARAM lParam) {
 // A date-time picker starts at the library's local moment (the one clock of the program, which
 // tests may replace), as on every backend, not at the platform's own clock.
 void StartAtTheLocalMoment(HWND control) {
-  wchar_t windowClass[32] = {};
-  ::GetClassNameW(control, windowClass, 32);
-  if (::lstrcmpiW(windowClass, DATETIMEPICK_CLASSW) == 0) {
+  if (IsOfClass(control, DATETIMEPICK_CLASSW)) {
     SYSTEMTIME now{};
     wakeminder_kernel::GetLocalTime(&now);
     ::SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&now));
@@ -179,8 +115,9 @@ void FocusFirst(Window& dialog) {
 }  // namespace
 
 Window* BuildDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, Window* parent) {
-  TemplateWriter bytes;
-  WriteTemplate(dialogTemplate, bytes);
+  // Hidden at first: the library shows the dialog once it is initialised.
+  const std::vector<BYTE> bytes =
+      DialogTemplateBytes(dialogTemplate, dialogTemplate.style & ~WS_VISIBLE);
   Building building{&dialog};
   const HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
                                                  reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),

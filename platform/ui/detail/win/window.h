@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/win/text.h"
 #include "platform/ui/detail/wnd_binding.h"
 
 namespace platform::ui::detail {
@@ -31,8 +32,10 @@ class Window {
   bool isDialog() const { return m_dialog == nullptr; }
 
   CWnd* owner() const { return m_binding.owner(); }
-  void Attach(CWnd& wnd) { m_binding.Attach(wnd, m_hwnd); }
+  void Attach(CWnd& wnd) { m_binding.Attach(wnd); }
   void Detach(CWnd& wnd) { m_binding.Detach(wnd); }
+  WndBinding& binding() { return m_binding; }
+  const WndBinding& binding() const { return m_binding; }
   // Every CWnd loses its handle.
   void DetachAll() { m_binding.DetachAll(); }
 
@@ -58,8 +61,7 @@ class Window {
 // queued (and not `wait`) or the platform failed.
 int TakeMessage(MSG& msg, bool wait);
 
-// UTF-8 and the platform's UTF-16.
-std::wstring Wide(std::string_view text);
-std::string Utf8(std::wstring_view text);
+// Whether `hwnd` is a window of the platform's class `name` ("Button", DATETIMEPICK_CLASSW, ...).
+bool IsOfClass(HWND hwnd, const wchar_t* name);
 
 }  // namespace platform::ui::detail
