@@ -2,6 +2,7 @@
 # Source it from the repository's root.
 
 wakeminder_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$wakeminder_lib/wait.sh"
 
 # build_program [build-dir]: builds the program (its progress on stderr) and prints its absolute path.
 # build/release is configured with its preset; any other directory as a plain Release build.
@@ -19,16 +20,11 @@ build_program() {
 # wait_for_window PID: waits until the dialog's window is mapped on $DISPLAY, for at most twenty
 # seconds or until process PID ends, and prints the window's id. Fails when no window came.
 wait_for_window() {
-  local pid=$1 window="" _
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name 'CWakeminder Demo App' 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-      echo "$window"
-      return 0
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  local window=""
+  if wait_until 20 "$1" find_window 'CWakeminder Demo App'; then
+    echo "$window"
+    return 0
+  fi
   echo "The dialog did not appear." >&2
   return 1
 }

@@ -18,6 +18,8 @@
 #   - no menu entries or file associations written for the user (winemenubuilder), no Mono or
 #     Gecko installer prompts.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 # An interrupted or terminated script still runs its EXIT trap, which ends what it started.
 trap 'exit 130' INT
 trap 'exit 143' TERM
@@ -106,19 +108,15 @@ wine_stop() {
 # display number in DIR, exports DISPLAY and sets $xvfb_pid. Fails when no display came within
 # 20 s.
 xvfb_start() {
-  local file=$1/xvfb-display _
+  local file=$1/xvfb-display
   : >"$file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 200); do
-    if grep -q '^[0-9]' "$file"; then
-      DISPLAY=:$(head -n 1 "$file")
-      export DISPLAY
-      return 0
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  if wait_until 20 "$xvfb_pid" grep -q '^[0-9]' "$file"; then
+    DISPLAY=:$(head -n 1 "$file")
+    export DISPLAY
+    return 0
+  fi
   echo "Xvfb did not start" >&2
   return 1
 }
@@ -135,17 +133,11 @@ xvfb_stop() {
 # is exactly TITLE is mapped on $DISPLAY, or until process PID ends (PID "": no process to watch),
 # and prints its X window id.
 wine_wait_for_window() {
-  local title=$1 pid=$2 seconds=${3:-20} window="" deadline
-  deadline=$((SECONDS + seconds))
-  while [ $SECONDS -lt $deadline ]; do
-    window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
-    if [ -n "$window" ]; then
-      echo "$window"
-      return 0
-    fi
-    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  local title=$1 pid=$2 seconds=${3:-20} window=""
+  if wait_until "$seconds" "$pid" find_window "^${title}\$"; then
+    echo "$window"
+    return 0
+  fi
   echo "no window \"$title\" appeared" >&2
   return 1
 }
@@ -153,13 +145,8 @@ wine_wait_for_window() {
 # wine_wait_for_no_window TITLE [SECONDS]: waits (default 20 s) until no visible window whose title
 # is exactly TITLE is on $DISPLAY; fails when one is still there.
 wine_wait_for_no_window() {
-  local title=$1 seconds=${2:-20} deadline
-  deadline=$((SECONDS + seconds))
-  while xdotool search --onlyvisible --name "^${1}\$" >/dev/null 2>&1; do
-    [ $SECONDS -lt $deadline ] || {
-      echo "the window \"$title\" is still there" >&2
-      return 1
-    }
-    sleep 0.05
-  done
+  local title=$1 seconds=${2:-20}
+  wait_until "$seconds" "" no_window "^${title}\$" && return 0
+  echo "the window \"$title\" is still there" >&2
+  return 1
 }
