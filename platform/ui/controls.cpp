@@ -1,5 +1,8 @@
 #include "platform/ui/controls.h"
 
+#include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/internal_messages.h"
+
 DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
   if (m_hWnd == nullptr || st == nullptr) {
     return GDT_ERROR;
@@ -7,7 +10,6 @@ DWORD CDateTimeCtrl::GetTime(SYSTEMTIME* st) const {
   return static_cast<DWORD>(const_cast<CDateTimeCtrl*>(this)->SendMessage(
       DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(st)));
 }
-
 
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
   if (st == nullptr) {
@@ -18,7 +20,7 @@ BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* st) {
 
 BOOL CDateTimeCtrl::SetTime(const COleDateTime& time) {
   SYSTEMTIME st{};
-  if (!time.GetAsSystemTime(st)) {
+  if (time.GetStatus() != COleDateTime::valid || VariantTimeToSystemTime(time.m_dt, &st) == 0) {
     return FALSE;
   }
   return SetTime(&st);
@@ -41,6 +43,6 @@ void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
 }
 
 CWnd* CSpinButtonCtrl::GetBuddy() const {
-  return CWnd::FromHandle(
+  return platform::ui::detail::OwnerOfHandle(
       reinterpret_cast<HWND>(const_cast<CSpinButtonCtrl*>(this)->SendMessage(UDM_GETBUDDY)));
 }

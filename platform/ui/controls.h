@@ -36,9 +36,6 @@
 #include "platform/ui/wnd.h"
 
 class CStatic : public CWnd {};
-class CButton : public CWnd {};
-class CEdit : public CWnd {};
-class CScrollBar : public CWnd {};
 
 class CDateTimeCtrl : public CWnd {
  public:

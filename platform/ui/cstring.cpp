@@ -10,7 +10,6 @@ CString& CString::operator=(LPCTSTR text) {
   return *this;
 }
 
-
 void CString::Format(LPCTSTR format, ...) {
   m_text.clear();
   if (format == nullptr) {

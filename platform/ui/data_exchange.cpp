@@ -1,5 +1,8 @@
+#include "platform/ui/data_exchange.h"
+
 #include "platform/ui/detail/backend.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/detail/internal_messages.h"
+#include "platform/ui/wnd.h"
 
 namespace backend = platform::ui::detail;
 using platform::ui::detail::Window;

@@ -1,29 +1,36 @@
 #include "platform/ui/gdi.h"
 
+#include <cstdint>
+
 #include "platform/ui/detail/backend.h"
+
+namespace {
+
+// Whether `name` is a number made by MAKEINTRESOURCE rather than a string.
+bool IsNumberedResource(LPCTSTR name) {
+  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
+
+}  // namespace
 
 HFONT CreateFont(int height, int /*width*/, int /*escapement*/, int /*orientation*/, int weight,
                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD /*charset*/,
                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/,
                  DWORD /*pitchAndFamily*/, LPCTSTR face) {
-  return platform::ui::detail::MakeFont(height, weight, italic != 0, underline != 0,
-                                        strikeOut != 0, face);
+  return platform::ui::detail::MakeFont(height, weight, italic != 0, underline != 0, strikeOut != 0,
+                                        face);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   return platform::ui::detail::ReleaseFont(object);
 }
 
-HINSTANCE AfxGetResourceHandle() {
+HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
   return platform::ui::detail::ResourceModule();
 }
 
-HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
-  return AfxGetResourceHandle();
-}
-
 HICON LoadIcon(HINSTANCE, LPCTSTR name) {
-  if (name == nullptr || !IS_INTRESOURCE(name)) {
+  if (name == nullptr || !IsNumberedResource(name)) {
     return nullptr;  // icons are numbered resources
   }
   return platform::ui::detail::LoadIconResource(

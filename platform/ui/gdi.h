@@ -40,7 +40,6 @@ BOOL DeleteObject(HGDIOBJ object);
 
 // The module that holds the program's resources (there is one), for LoadIcon.
 HINSTANCE AfxFindResourceHandle(LPCTSTR name, LPCTSTR type);
-HINSTANCE AfxGetResourceHandle();
 inline const LPCTSTR RT_GROUP_ICON = MAKEINTRESOURCE(14);
 
 // Loads icon resource `name` (MAKEINTRESOURCE(128)) with all its images. Returns the shared

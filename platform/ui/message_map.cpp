@@ -4,9 +4,11 @@ namespace platform::ui {
 
 const MessageEntry* MessageTable::Find(UINT message, UINT code, UINT id) const {
   const bool keyed = message == WM_COMMAND || message == WM_NOTIFY;
-  for (const MessageEntry& entry : m_entries) {
-    if (entry.message == message && (!keyed || (entry.code == code && entry.id == id))) {
-      return &entry;
+  for (const MessageTable* table = this; table != nullptr; table = table->m_base) {
+    for (const MessageEntry& entry : table->m_entries) {
+      if (entry.message == message && (!keyed || (entry.code == code && entry.id == id))) {
+        return &entry;
+      }
     }
   }
   return nullptr;
@@ -20,12 +22,12 @@ const platform::ui::MessageTable* CCmdTarget::GetThisMessageMap() {
 }
 
 bool CCmdTarget::RouteCommand(UINT code, UINT id) {
-  for (const platform::ui::MessageTable* table = GetMessageMap(); table != nullptr;
-       table = table->Base()) {
-    if (const platform::ui::MessageEntry* entry = table->Find(WM_COMMAND, code, id)) {
-      entry->call(*this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0);
-      return true;
-    }
+  const platform::ui::MessageTable* table = GetMessageMap();
+  const platform::ui::MessageEntry* entry =
+      table != nullptr ? table->Find(WM_COMMAND, code, id) : nullptr;
+  if (entry == nullptr) {
+    return false;
   }
-  return false;
+  entry->call(*this, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)), 0);
+  return true;
 }

@@ -29,7 +29,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <span>
 #include <vector>
 
 #include "platform/ui/messages.h"
@@ -55,10 +54,7 @@ class MessageTable {
   MessageTable(const MessageTable&) = delete;
   MessageTable& operator=(const MessageTable&) = delete;
 
-  const MessageTable* Base() const { return m_base; }
-  std::span<const MessageEntry> Entries() const { return m_entries; }
-
-  // The first row of this table (not its bases) that matches; nullptr if none does.
+  // The first row that matches, in this table and then in its bases'; nullptr if none does.
   const MessageEntry* Find(UINT message, UINT code, UINT id) const;
 
  private:

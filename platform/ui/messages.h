@@ -24,52 +24,37 @@ inline constexpr std::size_t kPostedMessageLimit = 10'000;
 
 // Window messages.
 inline constexpr UINT WM_DESTROY = 0x0002;
-inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_NOTIFY = 0x004E;
-inline constexpr UINT WM_GETICON = 0x007F;
-inline constexpr UINT WM_SETICON = 0x0080;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_VSCROLL = 0x0115;
 
-// WM_SETICON sizes.
-inline constexpr WPARAM ICON_SMALL = 0;
-inline constexpr WPARAM ICON_BIG = 1;
-
-// Button messages, states and notifications.
-inline constexpr UINT BM_GETCHECK = 0x00F0;
-inline constexpr UINT BM_SETCHECK = 0x00F1;
+// Button states and notifications.
 inline constexpr UINT BST_UNCHECKED = 0;
 inline constexpr UINT BST_CHECKED = 1;
 inline constexpr UINT BN_CLICKED = 0;
 
 // Edit notifications.
-inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
-inline constexpr UINT EN_CHANGE = 0x0300;
 
 // Scroll codes of WM_VSCROLL.
 inline constexpr UINT SB_THUMBPOSITION = 4;
 
 // Up-down messages. UDM_SETRANGE: lParam MAKELONG(upper, lower), both signed 16-bit.
 inline constexpr UINT UDM_SETRANGE = WM_USER + 101;
-inline constexpr UINT UDM_GETBUDDY = WM_USER + 106;    // returns the buddy's HWND
 inline constexpr UINT UDM_GETRANGE32 = WM_USER + 112;  // wParam int* lower, lParam int* upper
 
-// Date-time picker messages. DTM_SETSYSTEMTIME: wParam GDT_VALID, lParam const SYSTEMTIME*;
-// returns 1, or 0 (the value kept) for a record outside the picker's range.
-inline constexpr UINT DTM_GETSYSTEMTIME = 0x1001;  // lParam SYSTEMTIME*; returns GDT_VALID
-inline constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
+// Date-time picker value states, as CDateTimeCtrl::GetTime returns them and DTN_DATETIMECHANGE
+// carries them.
 inline constexpr DWORD GDT_ERROR = 0xFFFFFFFF;
 inline constexpr DWORD GDT_VALID = 0;
 
-// Month calendar messages: lParam SYSTEMTIME* (get) or const SYSTEMTIME* (set); return 1 or 0.
-inline constexpr UINT MCM_GETCURSEL = 0x1001;
+// Month calendar messages: lParam const SYSTEMTIME*; returns 1 or 0.
 inline constexpr UINT MCM_SETCURSEL = 0x1002;
 
 // The header of every WM_NOTIFY record.
@@ -94,8 +79,6 @@ struct NMDATETIMECHANGE {
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDABORT = 3;
-inline constexpr int IDRETRY = 4;
-inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDC_STATIC = -1;

@@ -59,7 +59,3 @@ COleDateTime::COleDateTime(const SYSTEMTIME& st) {
     m_status = invalid;
   }
 }
-
-bool COleDateTime::GetAsSystemTime(SYSTEMTIME& st) const {
-  return m_status == valid && VariantTimeToSystemTime(m_dt, &st) != 0;
-}

@@ -35,8 +35,6 @@ class COleDateTime {
 
   DateTimeStatus GetStatus() const { return m_status; }
   void SetStatus(DateTimeStatus status) { m_status = status; }
-  // Fills `st` from a valid value; returns false (and leaves `st`) when invalid or unconvertible.
-  bool GetAsSystemTime(SYSTEMTIME& st) const;
 
   DATE m_dt = 0.0;
   DateTimeStatus m_status = valid;

@@ -64,20 +64,9 @@ constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
   return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
 }
 #endif
-#ifndef MAKELPARAM
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
-  return static_cast<LPARAM>(MAKELONG(low, high));
-}
-#endif
 #ifndef MAKEINTRESOURCE
 // A resource named by number, as the resource functions take it: MAKEINTRESOURCE(128).
 inline LPCTSTR MAKEINTRESOURCE(int id) {
   return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
-}
-#endif
-#ifndef IS_INTRESOURCE
-// True when `name` is a number made by MAKEINTRESOURCE rather than a string.
-inline bool IS_INTRESOURCE(LPCTSTR name) {
-  return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }
 #endif

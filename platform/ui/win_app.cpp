@@ -8,10 +8,8 @@ CWinApp* g_application = nullptr;  // set by the application object's constructi
 
 CWinApp::CWinApp(LPCTSTR appName) {
   g_application = this;
-  m_exeName = CString(platform::ui::detail::ExecutableName());
-  m_appName = appName != nullptr ? CString(appName) : m_exeName;
-  m_pszAppName = m_appName.GetString();
-  m_pszExeName = m_exeName.GetString();
+  m_appName =
+      CString(appName != nullptr ? appName : platform::ui::detail::ExecutableName().c_str());
 }
 
 CWinApp::~CWinApp() {
@@ -29,14 +27,10 @@ BOOL CWinApp::InitInstance() {
   return TRUE;
 }
 
-int CWinApp::ExitInstance() {
-  return 0;
-}
-
 int CWinApp::Run() {
   platform::ui::detail::StartUi(0, nullptr, AfxGetAppName());
   platform::ui::detail::RunApplicationLoop();
-  return ExitInstance();
+  return 0;
 }
 
 void CWinApp::SetRegistryKey(LPCTSTR key) {
@@ -60,7 +54,7 @@ platform::ui::detail::Window* platform::ui::detail::MainWindow() {
 }
 
 LPCTSTR AfxGetAppName() {
-  return g_application != nullptr ? g_application->m_pszAppName
+  return g_application != nullptr ? g_application->m_appName.GetString()
                                   : platform::ui::detail::ExecutableName().c_str();
 }
 
@@ -71,7 +65,7 @@ int AfxWinMain(int argc, char* argv[]) {
   }
   platform::ui::detail::StartUi(argc, argv, AfxGetAppName());
   if (app->InitInstance() == 0) {
-    return app->ExitInstance();
+    return 0;
   }
   return app->Run();
 }

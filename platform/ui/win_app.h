@@ -23,8 +23,7 @@ class CWinApp : public CCmdTarget {
   ~CWinApp() override;
 
   virtual BOOL InitInstance();  // the base does nothing and returns 1
-  virtual int ExitInstance();   // returns the program's exit code, 0
-  virtual int Run();            // the event loop; returns ExitInstance()
+  virtual int Run();            // the event loop; returns the program's exit code, 0
 
   // Records the settings key; nothing is stored under it.
   void SetRegistryKey(LPCTSTR key);
@@ -35,13 +34,11 @@ class CWinApp : public CCmdTarget {
   static const platform::ui::MessageTable* GetThisMessageMap();
 
   CWnd* m_pMainWnd = nullptr;
-  LPCTSTR m_pszAppName = nullptr;      // points into this object
-  LPCTSTR m_pszExeName = nullptr;      // points into this object
   LPCTSTR m_pszRegistryKey = nullptr;  // points into this object, nullptr until set
 
  private:
+  friend LPCTSTR AfxGetAppName();
   CString m_appName;
-  CString m_exeName;
   CString m_registryKey;
 };
 

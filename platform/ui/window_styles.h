@@ -17,14 +17,11 @@ inline constexpr DWORD WS_DISABLED = 0x08000000;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 
 // Extended window styles.
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
@@ -37,47 +34,33 @@ inline constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;
 // Button styles (window class WC_BUTTON). The low four bits are the kind.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
-inline constexpr DWORD BS_CHECKBOX = 0x0002;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
-inline constexpr DWORD BS_RADIOBUTTON = 0x0004;
 inline constexpr DWORD BS_GROUPBOX = 0x0007;
 inline constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 inline constexpr DWORD BS_TYPEMASK = 0x000F;
 inline constexpr DWORD BS_RIGHT = 0x0200;
-inline constexpr DWORD BS_CENTER = 0x0300;
 
 // Static styles (window class WC_STATIC). The low five bits are the kind.
 inline constexpr DWORD SS_LEFT = 0x0000;
 inline constexpr DWORD SS_CENTER = 0x0001;
-inline constexpr DWORD SS_RIGHT = 0x0002;
-inline constexpr DWORD SS_TYPEMASK = 0x001F;
-inline constexpr DWORD SS_NOPREFIX = 0x0080;
-inline constexpr DWORD SS_SUNKEN = 0x1000;
 
 // Edit styles (window class WC_EDIT).
-inline constexpr DWORD ES_CENTER = 0x0001;
-inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-inline constexpr DWORD ES_READONLY = 0x0800;
 inline constexpr DWORD ES_NUMBER = 0x2000;
 
 // Up-down styles (window class UPDOWN_CLASS).
 inline constexpr DWORD UDS_SETBUDDYINT = 0x0002;
 inline constexpr DWORD UDS_ALIGNRIGHT = 0x0004;
-inline constexpr DWORD UDS_ALIGNLEFT = 0x0008;
 inline constexpr DWORD UDS_AUTOBUDDY = 0x0010;
 inline constexpr DWORD UDS_ARROWKEYS = 0x0020;
 
 // Date-time picker styles (window class DATETIMEPICK_CLASS). DTS_TIMEFORMAT includes DTS_UPDOWN.
 inline constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000;
 inline constexpr DWORD DTS_UPDOWN = 0x0001;
-inline constexpr DWORD DTS_LONGDATEFORMAT = 0x0004;
 inline constexpr DWORD DTS_TIMEFORMAT = 0x0009;
-inline constexpr DWORD DTS_SHORTDATECENTURYFORMAT = 0x000C;
 inline constexpr DWORD DTS_RIGHTALIGN = 0x0020;
 
 // Month calendar styles (window class MONTHCAL_CLASS).
-inline constexpr DWORD MCS_WEEKNUMBERS = 0x0004;
 inline constexpr DWORD MCS_NOTODAYCIRCLE = 0x0008;
 inline constexpr DWORD MCS_NOTODAY = 0x0010;
 

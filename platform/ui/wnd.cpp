@@ -2,8 +2,9 @@
 
 #include <limits>
 
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/detail/backend.h"
-#include "platform/ui/dialog.h"
+#include "platform/ui/detail/internal_messages.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/win_app.h"
 
@@ -80,7 +81,7 @@ int& DispatchDepth() {
 }
 
 CWnd* WindowFromScrollParam(CCmdTarget&, LPARAM lParam) {
-  return CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+  return OwnerOfHandle(reinterpret_cast<HWND>(lParam));
 }
 
 }  // namespace platform::ui::detail
@@ -94,11 +95,6 @@ CWnd::~CWnd() {
   } else {
     backend::DetachWnd(*m_window, *this);
   }
-}
-
-CWnd* CWnd::FromHandle(HWND hwnd) {
-  Window* window = backend::WindowFromHandle(hwnd);
-  return window != nullptr ? backend::OwnerOf(*window) : nullptr;
 }
 
 const platform::ui::MessageTable* CWnd::GetThisMessageMap() {
@@ -135,15 +131,11 @@ LRESULT CWnd::DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, b
     code = header->code;
     id = static_cast<UINT>(header->idFrom);
   }
-  for (const platform::ui::MessageTable* table = GetMessageMap(); table != nullptr;
-       table = table->Base()) {
-    if (const platform::ui::MessageEntry* entry = table->Find(message, code, id)) {
-      handled = true;
-      return entry->call(*this, wParam, lParam);
-    }
-  }
-  handled = false;
-  return 0;
+  const platform::ui::MessageTable* table = GetMessageMap();
+  const platform::ui::MessageEntry* entry =
+      table != nullptr ? table->Find(message, code, id) : nullptr;
+  handled = entry != nullptr;
+  return entry != nullptr ? entry->call(*this, wParam, lParam) : 0;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -302,7 +294,7 @@ BOOL CWnd::DestroyWindow() {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* wnd = CWnd::FromHandle(hwnd);
+  CWnd* wnd = backend::OwnerOfHandle(hwnd);
   return wnd != nullptr ? wnd->SendMessage(message, wParam, lParam) : 0;
 }
 

@@ -46,10 +46,6 @@ class CWnd : public CCmdTarget {
   HWND m_hWnd = nullptr;
   HWND GetSafeHwnd() const { return m_hWnd; }
 
-  // The CWnd that stands for `hwnd`: the attached member if any, else the library's own handle;
-  // nullptr for a handle that names no window of this thread.
-  static CWnd* FromHandle(HWND hwnd);
-
   // --- Messages -------------------------------------------------------------------------------
   // Handles a message at once, through the table (and the default handling). Returns its result.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -107,8 +103,6 @@ class CWnd : public CCmdTarget {
   void OnDestroy();           // the base destroy handling
   void OnPaint();             // the default painting
   HCURSOR OnQueryDragIcon();  // the window's big icon
-  // The default handling of the message now being handled.
-  LRESULT Default();
 
   const platform::ui::MessageTable* GetMessageMap() const override { return GetThisMessageMap(); }
   static const platform::ui::MessageTable* GetThisMessageMap();
@@ -125,6 +119,8 @@ class CWnd : public CCmdTarget {
   // The backend's window behind this handle, nullptr while there is none.
   platform::ui::detail::Window* m_window = nullptr;
 
+  // The default handling of the message now being handled.
+  LRESULT Default();
   // Looks `message` up in the tables; sets `handled`.
   LRESULT DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 

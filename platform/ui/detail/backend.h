@@ -74,6 +74,8 @@ class DispatchScope {
 Window* WindowFromHandle(HWND hwnd);
 // The CWnd whose table gets the window's messages: the attached member, else the library's own.
 CWnd* OwnerOf(const Window& window);
+// The same for the window registered under `hwnd`; nullptr for a handle that names no window.
+CWnd* OwnerOfHandle(HWND hwnd);
 // Makes `wnd` stand for the window and take its messages (DDX_Control); one member at most.
 void AttachWnd(Window& window, CWnd& wnd);
 // `wnd` stops standing for the window (the member goes before its control).

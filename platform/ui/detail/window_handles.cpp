@@ -25,4 +25,9 @@ Window* WindowFromHandle(HWND hwnd) {
   return it != Handles().end() ? it->second : nullptr;
 }
 
+CWnd* OwnerOfHandle(HWND hwnd) {
+  Window* window = WindowFromHandle(hwnd);
+  return window != nullptr ? OwnerOf(*window) : nullptr;
+}
+
 }  // namespace platform::ui::detail

@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/internal_messages.h"
 #include "platform/ui/detail/wnd_binding.h"
 #include "platform/ui/dialog_template.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/window_styles.h"
 
 class QTimer;
 class QWidget;
