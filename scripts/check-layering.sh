@@ -212,10 +212,10 @@ for file in "${sources[@]}"; do
       ;;
     platform/ui/detail/*) check_seam "$file" ;;
     platform/ui/*.h)
-      # platform/ui may use Qt, but only in its sources and detail/.
+      # platform/ui may use Qt, but only in its sources and the Qt backend (detail/qt/).
       while read -r line kind name; do
         if [ "$kind" = '<' ] && is_qt "$name"; then
-          report "$file:$line: includes <$name>: platform/ui's public headers expose no Qt (keep it in the .cpp files or detail/)"
+          report "$file:$line: includes <$name>: platform/ui's public headers expose no Qt (keep it in the .cpp files or detail/qt/)"
         fi
       done <<<"${includes_of[$file]}"
       check_reach "$file" is_qt "platform/ui's public headers expose no Qt"

@@ -3,8 +3,8 @@
 // A CWnd is a thin handle: the window itself (its widget, text, state) lives in the library.
 // A dialog's CWnd is the dialog object; a control's CWnd is either the dialog's own handle for
 // that control (`GetDlgItem`) or a member that `DDX_Control` attached to it. While a window
-// exists it has an `HWND` registered in the kernel's window registry, so any thread may
-// `PostMessage` to it; the message is handled later on the UI thread, through the window's
+// exists it has an `HWND` (on Qt one the library registers in the kernel's window registry, on
+// Windows the platform's own), so any thread may `PostMessage` to it; the message is handled later on the UI thread, through the window's
 // message table, at most one posted message per turn of the event loop and after input that is
 // already waiting, so that a flood of posted messages cannot starve a click. A window's queue
 // holds at most `platform::ui::kPostedMessageLimit` messages; posting to a full queue fails, and

@@ -3,11 +3,13 @@
 // The public classes (CWnd, CDialog, the controls, data exchange, CWinApp, fonts, icons, message
 // boxes) keep the message tables, data exchange and every rule of the library; what a window is
 // and how it draws, takes input and runs its loop belongs to the backend, one per operating
-// system, chosen in CMake: Qt 6 Widgets on Linux (detail/*.cpp), the Windows user interface on
-// Windows (detail/*_win.cpp). A backend knows a public CWnd only through the few functions of
-// the first block, which the public side defines; the public side knows a backend's window only
-// as the opaque `Window` and the functions of the second block, which each backend defines. Both
-// backends' windows keep the CWnds that stand for them in a WndBinding (wnd_binding.h).
+// system, chosen in CMake, each in a folder of its own: Qt 6 Widgets on Linux (detail/qt/), the
+// Windows user interface on Windows (detail/win/). A backend knows a public CWnd only through
+// the few functions of the first block, which the public side defines, and reaches no public
+// class otherwise; the public side knows a backend's window only as the opaque `Window` and the
+// functions of the last block, which each backend defines. What both backends' windows share is
+// written once, here in detail/: the CWnds that stand for a window (wnd_binding.h, with the
+// second block) and the windows by handle (window_handles.h).
 //
 // This header names nothing of Qt or of <windows.h>, and none of its functions carries a name
 // that the platform's headers turn into a macro, so the Windows backend can include it after

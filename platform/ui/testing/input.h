@@ -10,7 +10,7 @@
 //   platform::ui::test::PressKey(platform::ui::test::Key::kTab);
 //   platform::ui::test::FocusedId(dlg)     // IDC_COUNT
 //   platform::ui::test::TypeText("12");
-//   ASSERT_TRUE(platform::ui::test::RunUntil([&] { return dlg.m_Repeat.nCount == 12; }));
+//   ASSERT_TRUE(platform::ui::test::RunUntil([&] { return dlg.m_Repeat.nRepeatCount == 12; }));
 //
 // UI thread only. A test-only library (platform_ui_testing); the program never links it.
 #pragma once
