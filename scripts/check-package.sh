@@ -167,35 +167,7 @@ step "build and run a pkg-config consumer against the prefix"
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --variable=prefix wakeminder)" = "$prefix" ] ||
   fail "pkg-config names prefix '$(pkg-config --variable=prefix wakeminder)', not $prefix"
-cat >"$work/pc_consumer.cpp" <<'EOF'
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
-#include "engine/repeat_parms.h"
-#include "engine/wakeminder.h"
-
-int main() {
-  REPEAT_PARMS bad{};
-  bad.nRepeatType = REPEAT_INTERVAL;
-  bad.nHours = 25;
-  bad.nRepeatCount = 1;
-  CWakeminder alarm;
-  if (ValidateRepeatParms(bad) != 0 || alarm.SetRepeat(bad) != 0) return 1;
-
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  FILETIME at;
-  SystemTimeToFileTime(&now, &at);
-  if (alarm.Arm(at, nullptr, 0) != 1) return 2;
-  for (int i = 0; i < 500 && alarm.IsArmed(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (alarm.IsArmed()) return 3;  // a one-shot alarm that is due ends by itself
-  std::puts("pkg-config consumer: ok");
-  return 0;
-}
-EOF
+cp "$root/tests/pkg_config_consumer/pc_consumer.cpp" "$work/pc_consumer.cpp"
 read -ra pc_flags <<<"$(pkg-config --cflags --libs wakeminder)"
 g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/pc_consumer.cpp" -o "$work/pc_consumer" \
   "${pc_flags[@]}" || fail "building with pkg-config --cflags --libs wakeminder"

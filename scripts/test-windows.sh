@@ -93,42 +93,10 @@ done
 [ "$(tail -1 <<<"$output")" = "the alarm has ended by itself" ] || fail "console_alarm did not end"
 
 step "a second consumer: TRUE and FALSE defined first, every installed header, an alarm that fires"
-mkdir -p "$work/consumer"
-cat >"$work/consumer/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.25)
-project(consumer LANGUAGES CXX)
-find_package(Wakeminder 1 CONFIG REQUIRED)
-add_executable(consumer consumer.cpp)
-target_compile_options(consumer PRIVATE -Wall -Wextra -Wpedantic)
-target_link_libraries(consumer PRIVATE Wakeminder::engine)
-CMAKE
-{
-  echo '#define FALSE 0'
-  echo '#define TRUE 1'
-  for header in "$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h; do
-    echo "#include \"${header#"$prefix"/include/wakeminder/}\""
-  done
-  cat <<'CPP'
-#include <cstdio>
-
-namespace {
-platform::Event fired;
-void OnAlarm(CWakeminder*, DWORD user) {
-  if (user == 7) {
-    fired.Set();
-  }
-}
-}  // namespace
-
-int main() {
-  CWakeminder alarm;
-  if (alarm.Arm(platform::LocalNow(), OnAlarm, 7) != TRUE) return 1;
-  if (!fired.WaitFor(std::chrono::seconds(10))) return 2;
-  std::puts("consumer: fired");
-  return 0;
-}
-CPP
-} >"$work/consumer/consumer.cpp"
+cp -r "$root/tests/package_consumer" "$work/consumer"
+for header in "$prefix"/include/wakeminder/engine/*.h "$prefix"/include/wakeminder/platform/kernel/*.h; do
+  echo "#include \"${header#"$prefix"/include/wakeminder/}\""
+done >"$work/consumer/installed_headers.h"
 build_consumer "$work/consumer" "$work/consumer-build"
 output=$(timeout 60 "$wine_run" "$work/consumer-build/consumer.exe" | tr -d '\r') ||
   fail "the second consumer exited with status $?"
