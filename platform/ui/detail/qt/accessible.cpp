@@ -161,22 +161,6 @@ class LineEditText : public QAccessibleTextInterface {
   QWidget* const m_owner;  // the edit, or the picker that holds one
 };
 
-// Increment and decrement, as a spin button offers them, before the widget's own actions.
-QStringList WithSteps(bool canStep, const QStringList& own) {
-  return canStep ? QStringList{QAccessibleActionInterface::increaseAction(),
-                               QAccessibleActionInterface::decreaseAction()} +
-                       own
-                 : own;
-}
-
-// +1, -1, or 0 for an action that is not a step.
-int StepOf(const QString& action) {
-  if (action == QAccessibleActionInterface::increaseAction()) {
-    return 1;
-  }
-  return action == QAccessibleActionInterface::decreaseAction() ? -1 : 0;
-}
-
 // An edit. With an up-down as its buddy it is a spin button: its value is its number, within the
 // up-down's range, and the up-down's steps are its increment and decrement; it is read by that
 // value, as a stock spin box is, whose text sits in an inner edit. Qt asks for the
@@ -270,58 +254,6 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
   }
 
   Value m_value{*this};
-};
-
-// An up-down control: a spin button of its own, with its position, range and the two steps.
-class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
- public:
-  explicit UpDownAccessible(UpDownWidget* arrows)
-      : QAccessibleWidget(arrows, QAccessible::SpinBox) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    switch (type) {
-      case QAccessible::ValueInterface:
-        return static_cast<QAccessibleValueInterface*>(this);
-      default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) {
-      return currentValue().toString();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QVariant currentValue() const override { return Read()[0]; }
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return std::max(Read()[1], Read()[2]); }
-  QVariant minimumValue() const override { return std::min(Read()[1], Read()[2]); }
-  QVariant minimumStepSize() const override { return 1; }
-
-  QStringList actionNames() const override {
-    return WithSteps(Arrows()->onStep != nullptr, QAccessibleWidget::actionNames());
-  }
-  void doAction(const QString& action) override {
-    const int step = StepOf(action);
-    if (step == 0) {
-      QAccessibleWidget::doAction(action);
-    } else if (Arrows()->isEnabled() && Arrows()->onStep) {
-      Arrows()->onStep(step);
-    }
-  }
-
- private:
-  UpDownWidget* Arrows() const { return static_cast<UpDownWidget*>(widget()); }
-  // Position, lower and upper bound.
-  std::array<int, 3> Read() const {
-    std::array<int, 3> values{0, 0, 0};
-    if (Arrows()->onValue) {
-      Arrows()->onValue(values[0], values[1], values[2]);
-    }
-    return values;
-  }
 };
 
 // A date-time picker: a spin button whose text is the date or time shown and whose value is the
@@ -689,8 +621,8 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (auto* radio = qobject_cast<QRadioButton*>(object)) {
     return new RadioAccessible(radio);
   }
-  if (auto* arrows = dynamic_cast<UpDownWidget*>(object)) {
-    return new UpDownAccessible(arrows);
+  if (QAccessibleInterface* arrows = UpDownAccessibleOf(object)) {
+    return arrows;
   }
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) {
@@ -722,6 +654,22 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+// Increment and decrement, as a spin button offers them, before the widget's own actions.
+QStringList WithSteps(bool canStep, const QStringList& own) {
+  return canStep ? QStringList{QAccessibleActionInterface::increaseAction(),
+                               QAccessibleActionInterface::decreaseAction()} +
+                       own
+                 : own;
+}
+
+// +1, -1, or 0 for an action that is not a step.
+int StepOf(const QString& action) {
+  if (action == QAccessibleActionInterface::increaseAction()) {
+    return 1;
+  }
+  return action == QAccessibleActionInterface::decreaseAction() ? -1 : 0;
+}
 
 void NotifyValueChanged(QWidget* widget) {
   if (widget == nullptr) {

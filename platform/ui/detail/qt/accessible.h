@@ -7,12 +7,26 @@
 // Installed before the first dialog is built. UI thread only.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+class QAccessibleInterface;
+class QObject;
 class QWidget;
 
 namespace platform::ui::detail {
 
 // Installs the accessibility factory for those widgets; once per process, later calls do nothing.
 void InstallAccessibleFactory();
+
+// The interface of an up-down control's arrows, kept with the control (up_down_window.cpp);
+// nullptr for any other object.
+QAccessibleInterface* UpDownAccessibleOf(QObject* object);
+
+// Increment and decrement, as a spin button offers them, before the widget's own actions.
+QStringList WithSteps(bool canStep, const QStringList& own);
+// +1, -1, or 0 for an action that is not a step.
+int StepOf(const QString& action);
 
 // Tells a screen reader that the value of `widget` changed (its interface reads the new one).
 void NotifyValueChanged(QWidget* widget);

@@ -1,15 +1,163 @@
-// The window of an up-down control: two arrows that step a range and write the buddy's number.
+// The up-down control: its widget (two arrows), what a screen reader is told of it, and its
+// window, which steps a range and writes the buddy's number.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/ui/detail/qt/accessible.h"
 #include "platform/ui/detail/qt/control_windows.h"
 #include "platform/ui/detail/qt/dialog_window.h"
 #include "platform/ui/detail/qt/edit_window.h"
-#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
+
+// An up-down control: two arrow buttons, upper and lower half, repeating while held.
+class UpDownWidget : public QWidget {
+ public:
+  explicit UpDownWidget(QWidget* parent);
+
+  std::function<void(int step)> onStep;  // +1 for the upper arrow, -1 for the lower
+  // The position and the range, for a screen reader; false when unknown.
+  std::function<bool(int& pos, int& lower, int& upper)> onValue;
+
+  QSize sizeHint() const override { return {16, 22}; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void Step();
+
+  int m_pressed = 0;  // +1 upper arrow held, -1 lower, 0 none
+  QTimer m_repeat;
+};
+
+UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  m_repeat.setInterval(400);
+  QObject::connect(&m_repeat, &QTimer::timeout, this, [this] {
+    m_repeat.setInterval(60);
+    Step();
+  });
+}
+
+void UpDownWidget::Step() {
+  if (m_pressed != 0 && onStep) {
+    onStep(m_pressed);
+  }
+}
+
+void UpDownWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  m_pressed = event->position().y() < height() / 2.0 ? 1 : -1;
+  update();
+  m_repeat.setInterval(400);
+  m_repeat.start();
+  Step();
+}
+
+void UpDownWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    m_pressed = 0;
+    m_repeat.stop();
+    update();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void UpDownWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    m_pressed = 0;
+    m_repeat.stop();
+  }
+  QWidget::changeEvent(event);
+}
+
+void UpDownWidget::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  const int half = height() / 2;
+  const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+  for (int i = 0; i < 2; ++i) {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = halves[i];
+    const bool down = m_pressed == (i == 0 ? 1 : -1);
+    button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
+    QStyleOption arrow = button;
+    const int inset = std::max(2, std::min(halves[i].width(), halves[i].height()) / 4);
+    arrow.rect = halves[i].adjusted(inset, inset, -inset, -inset);
+    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                          arrow);
+  }
+}
+
+// An up-down control: a spin button of its own, with its position, range and the two steps.
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit UpDownAccessible(UpDownWidget* arrows)
+      : QAccessibleWidget(arrows, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) {
+      return currentValue().toString();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QVariant currentValue() const override { return Read()[0]; }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return std::max(Read()[1], Read()[2]); }
+  QVariant minimumValue() const override { return std::min(Read()[1], Read()[2]); }
+  QVariant minimumStepSize() const override { return 1; }
+
+  QStringList actionNames() const override {
+    return WithSteps(Arrows()->onStep != nullptr, QAccessibleWidget::actionNames());
+  }
+  void doAction(const QString& action) override {
+    const int step = StepOf(action);
+    if (step == 0) {
+      QAccessibleWidget::doAction(action);
+    } else if (Arrows()->isEnabled() && Arrows()->onStep) {
+      Arrows()->onStep(step);
+    }
+  }
+
+ private:
+  UpDownWidget* Arrows() const { return static_cast<UpDownWidget*>(widget()); }
+  // Position, lower and upper bound.
+  std::array<int, 3> Read() const {
+    std::array<int, 3> values{0, 0, 0};
+    if (Arrows()->onValue) {
+      Arrows()->onValue(values[0], values[1], values[2]);
+    }
+    return values;
+  }
+};
 
 class UpDownWindow : public Window {
  public:
@@ -155,6 +303,11 @@ class UpDownWindow : public Window {
 };
 
 }  // namespace
+
+QAccessibleInterface* UpDownAccessibleOf(QObject* object) {
+  auto* arrows = dynamic_cast<UpDownWidget*>(object);
+  return arrows != nullptr ? new UpDownAccessible(arrows) : nullptr;
+}
 
 std::unique_ptr<Window> CreateUpDownWindow(DialogWindow& dialog, const ControlTemplate& t,
                                            const QRect& rect, Window* previous) {

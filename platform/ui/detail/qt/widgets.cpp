@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -246,69 +245,6 @@ void EditWidget::focusOutEvent(QFocusEvent* event) {
   // A popup menu does not take the focus away from the edit.
   if (event->reason() != Qt::PopupFocusReason && onFocusOut) {
     onFocusOut();
-  }
-}
-
-UpDownWidget::UpDownWidget(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
-  m_repeat.setInterval(400);
-  QObject::connect(&m_repeat, &QTimer::timeout, this, [this] {
-    m_repeat.setInterval(60);
-    Step();
-  });
-}
-
-void UpDownWidget::Step() {
-  if (m_pressed != 0 && onStep) {
-    onStep(m_pressed);
-  }
-}
-
-void UpDownWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mousePressEvent(event);
-    return;
-  }
-  m_pressed = event->position().y() < height() / 2.0 ? 1 : -1;
-  update();
-  m_repeat.setInterval(400);
-  m_repeat.start();
-  Step();
-}
-
-void UpDownWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    m_pressed = 0;
-    m_repeat.stop();
-    update();
-  }
-  QWidget::mouseReleaseEvent(event);
-}
-
-void UpDownWidget::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-    m_pressed = 0;
-    m_repeat.stop();
-  }
-  QWidget::changeEvent(event);
-}
-
-void UpDownWidget::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
-  const int half = height() / 2;
-  const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
-  for (int i = 0; i < 2; ++i) {
-    QStyleOptionButton button;
-    button.initFrom(this);
-    button.rect = halves[i];
-    const bool down = m_pressed == (i == 0 ? 1 : -1);
-    button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
-    painter.drawPrimitive(QStyle::PE_PanelButtonBevel, button);
-    QStyleOption arrow = button;
-    const int inset = std::max(2, std::min(halves[i].width(), halves[i].height()) / 4);
-    arrow.rect = halves[i].adjusted(inset, inset, -inset, -inset);
-    painter.drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
-                          arrow);
   }
 }
 

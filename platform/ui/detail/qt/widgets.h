@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -134,30 +133,6 @@ class EditWidget : public QLineEdit {
 
  private:
   const bool m_digitsOnly;
-};
-
-// An up-down control: two arrow buttons, upper and lower half, repeating while held.
-class UpDownWidget : public QWidget {
- public:
-  explicit UpDownWidget(QWidget* parent);
-
-  std::function<void(int step)> onStep;  // +1 for the upper arrow, -1 for the lower
-  // The position and the range, for a screen reader; false when unknown.
-  std::function<bool(int& pos, int& lower, int& upper)> onValue;
-
-  QSize sizeHint() const override { return {16, 22}; }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  void Step();
-
-  int m_pressed = 0;  // +1 upper arrow held, -1 lower, 0 none
-  QTimer m_repeat;
 };
 
 // Calls `filter` for each event of the objects it is installed on; true swallows the event.
