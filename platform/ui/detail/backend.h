@@ -86,6 +86,8 @@ bool IsDialogWindow(const Window& window);
 
 // --- Defined by each backend ---------------------------------------------------------------------
 
+// BindingOf (wnd_binding.h): the WndBinding that each window of the backend keeps.
+
 // Starts the UI on the calling thread if it has not started (argc 0: without the program's
 // arguments); `appName` is the application's name.
 void StartUi(int argc, char** argv, const char* appName);
