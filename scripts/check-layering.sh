@@ -11,8 +11,9 @@
 # the seam (platform/ui/detail/*) and each backend (platform/ui/detail/qt/, detail/win/) reach the
 # public side only through the seam: of platform/ui they include the seam, their own backend's
 # files and the plain types, messages, styles and template records, never the public classes
-# (wnd.h, dialog.h, win_app.h, gdi.h, ...) nor the other backend. Reports every offending file and
-# include, then fails.
+# (wnd.h, dialog.h, win_app.h, gdi.h, ...) nor the other backend; and the public side knows a
+# backend only through the seam (only the test library, platform/ui/testing/, reaches into one).
+# Reports every offending file and include, then fails.
 #   scripts/check-layering.sh [source root]   (default: this script's tree)
 set -euo pipefail
 
@@ -154,6 +155,21 @@ check_seam() {
   done <<<"${includes_of[$file]}"
 }
 
+# The public side: of the backends' folders nothing, the seam alone stands between.
+check_public_side() {
+  local file=$1 line kind name
+  [[ $file != platform/ui/testing/* ]] || return 0
+  while read -r line kind name; do
+    [ "$kind" = '"' ] || continue
+    resolve "$file" "$name"
+    case $target in
+      platform/ui/detail/*/*)
+        report "$file:$line: includes \"$name\": the public side reaches a backend only through platform/ui/detail/backend.h"
+        ;;
+    esac
+  done <<<"${includes_of[$file]}"
+}
+
 # Follows quoted includes from a file to the first system header the test picks out. Sets
 # reached to "<chain>|<header> (<file>:<line>)", or to nothing; seen holds the files visited.
 declare -A seen=()
@@ -211,7 +227,9 @@ for file in "${sources[@]}"; do
       check_reach "$file" is_alsa "$layer never reaches ALSA"
       ;;
     platform/ui/detail/*) check_seam "$file" ;;
+    platform/ui/*.cpp) check_public_side "$file" ;;
     platform/ui/*.h)
+      check_public_side "$file"
       # platform/ui may use Qt, but only in its sources and the Qt backend (detail/qt/).
       while read -r line kind name; do
         if [ "$kind" = '<' ] && is_qt "$name"; then
