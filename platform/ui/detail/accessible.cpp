@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -722,6 +723,30 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void KeepDayEventsInGrid(QCalendarWidget* calendar) {
+  auto* view = qobject_cast<QAbstractItemView*>(calendar->focusProxy());
+  QItemSelectionModel* days = view != nullptr ? view->selectionModel() : nullptr;
+  if (days == nullptr) {
+    return;
+  }
+  // The view's own handlers of a new current or selected day send those events and repaint the
+  // two days; the repainting is all the calendar needs of them.
+  const bool current =
+      QObject::disconnect(days, SIGNAL(currentChanged(QModelIndex, QModelIndex)), view,
+                          SLOT(currentChanged(QModelIndex, QModelIndex)));
+  const bool selected =
+      QObject::disconnect(days, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), view,
+                          SLOT(selectionChanged(QItemSelection, QItemSelection)));
+  if (current) {
+    QObject::connect(days, &QItemSelectionModel::currentChanged, view,
+                     [view] { view->viewport()->update(); });
+  }
+  if (selected) {
+    QObject::connect(days, &QItemSelectionModel::selectionChanged, view,
+                     [view] { view->viewport()->update(); });
+  }
+}
 
 void NotifyValueChanged(QWidget* widget) {
   if (widget == nullptr) {
