@@ -7,16 +7,17 @@
 //   ReaderView reader;
 //   Key(Qt::Key_Right);                               // in the month calendar
 //   reader.Focus()->text(QAccessible::Value)          // "Monday 4 January 2027"
-//   reader.StrayFocus()                               // focus events not about the keyboard's focus
+//   reader.StrayFocus()                               // focus events not about the keyboard's
+//   focus
 #pragma once
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QString>
 #include <QWidget>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <string>
 #include <vector>
 

@@ -78,10 +78,11 @@ class ScreenReaderTest : public QtDemoDialogTest, public ::testing::WithParamInt
     EXPECT_TRUE(grid->hasFocus()) << step;
     QAccessibleInterface* focus = m_reader.Focus();
     ASSERT_NE(focus, nullptr) << step << ": the reader has no focus";
-    EXPECT_EQ(focus, Access(grid)) << step << ": the reader's focus is on \""
-                                   << focus->text(QAccessible::Name).toStdString() << "\" ("
-                                   << focus->text(QAccessible::Value).toStdString() << ")";
-    EXPECT_EQ(focus->text(QAccessible::Value), Full(calendar, expected)) << step;
+    EXPECT_EQ(focus, Access(grid))
+        << step << ": the reader's focus is on \"" << focus->text(QAccessible::Name).toStdString()
+        << "\" (" << focus->text(QAccessible::Value).toStdString() << ")";
+    EXPECT_EQ(focus->text(QAccessible::Value).toStdString(), Full(calendar, expected).toStdString())
+        << step;
     bool heard = false;
     for (const ReaderView::Event& event : m_reader.Events()) {
       heard = heard || (event.type == QAccessible::ValueChanged && event.about == Id(grid) &&
@@ -141,14 +142,17 @@ TEST_P(ScreenReaderTest, UpInTheEndDateStaysOnThePicker) {
   for (int step = 1; step <= 2; ++step) {
     Key(Qt::Key_Up);
     // The day wraps within its month.
-    expected = QDate(expected.year(), expected.month(), expected.day() % expected.daysInMonth() + 1);
+    expected =
+        QDate(expected.year(), expected.month(), expected.day() % expected.daysInMonth() + 1);
     const std::string name = "Up " + std::to_string(step) + " to " + Iso(expected);
     EXPECT_EQ(Iso(picker->date()), Iso(expected)) << name;
     ASSERT_NE(m_reader.Focus(), nullptr) << name;
-    EXPECT_EQ(m_reader.Focus(), Access(picker)) << name << ": the reader's focus is on \""
-                                                << m_reader.Focus()->text(QAccessible::Name).toStdString()
-                                                << "\"";
-    EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value), picker->text()) << name;
+    EXPECT_EQ(m_reader.Focus(), Access(picker))
+        << name << ": the reader's focus is on \""
+        << m_reader.Focus()->text(QAccessible::Name).toStdString() << "\"";
+    EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value).toStdString(),
+              picker->text().toStdString())
+        << name;
   }
   Key(Qt::Key_Tab);
   ASSERT_FALSE(picker->hasFocus());
@@ -171,7 +175,9 @@ TEST_P(ScreenReaderTest, TheDropDownReadsEachDayAndReturnThePickedOne) {
   const QDate today = GetParam().today;
   ASSERT_NE(m_reader.Focus(), nullptr);
   EXPECT_EQ(m_reader.Focus(), Access(calendar->focusProxy())) << "F4";
-  EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value), Full(calendar, today)) << "F4";
+  EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value).toStdString(),
+            Full(calendar, today).toStdString())
+      << "F4";
   m_reader.Clear();
   Key(Qt::Key_Right);
   ExpectGridRead(calendar, today.addDays(1), "Right in the drop-down");
@@ -181,11 +187,61 @@ TEST_P(ScreenReaderTest, TheDropDownReadsEachDayAndReturnThePickedOne) {
   EXPECT_EQ(Iso(picker->date()), Iso(today.addDays(1)));
   ASSERT_NE(m_reader.Focus(), nullptr) << "Return: the reader was not taken back to the picker";
   EXPECT_EQ(m_reader.Focus(), Access(picker)) << "Return";
-  EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value), picker->text()) << "Return";
+  EXPECT_EQ(m_reader.Focus()->text(QAccessible::Value).toStdString(), picker->text().toStdString())
+      << "Return";
   EXPECT_EQ(m_reader.StrayFocus(), std::vector<std::string>{}) << "Return";
 }
 
 INSTANTIATE_TEST_SUITE_P(PinnedDates, ScreenReaderTest, ::testing::ValuesIn(kDates),
+                         testing_support::CaseName{});
+
+// A number field is read as it shows: its text as typed, also where that is no number or more
+// digits than a number holds; its value is the number shown. Its selection (Tab selects the
+// number) is not told, so that the reader says the value, not "selected".
+struct ShownNumber {
+  const char* name;
+  const char* typed;
+  double value;
+};
+
+class NumberFieldReaderTest : public QtDemoDialogTest,
+                              public ::testing::WithParamInterface<ShownNumber> {
+ protected:
+  ReaderView m_reader;
+};
+
+TEST_P(NumberFieldReaderTest, TheReaderReadsTheTextShown) {
+  const ShownNumber& c = GetParam();
+  ClickAt(IDC_REPEAT_INTERVAL);
+  Type(IDC_DAYS, c.typed);
+  auto* edit = qobject_cast<QLineEdit*>(Control(IDC_DAYS));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->text().toStdString(), c.typed);
+  MoveFocusAway();
+  Press(platform::ui::test::Key::kTab, platform::ui::test::kShift);
+  ASSERT_TRUE(RunUntil([&] { return edit->hasFocus(); }));
+  QAccessibleInterface* focus = m_reader.Focus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus, Access(edit));
+  EXPECT_EQ(focus->role(), QAccessible::SpinBox);
+  QAccessibleTextInterface* text = focus->textInterface();
+  ASSERT_NE(text, nullptr) << "the shown text is not offered";
+  EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), c.typed);
+  EXPECT_EQ(focus->text(QAccessible::Value).toStdString(), c.typed);
+  ASSERT_NE(focus->valueInterface(), nullptr);
+  EXPECT_EQ(focus->valueInterface()->currentValue().toDouble(), c.value);
+  EXPECT_EQ(edit->hasSelectedText(), !edit->text().isEmpty()) << "Tab selects the number";
+  EXPECT_EQ(text->selectionCount(), 0);
+}
+
+const ShownNumber kShownNumbers[] = {
+    {"Empty", "", 0},
+    {"Zero", "0", 0},
+    {"A_number_in_range", "42", 42},
+    {"Eleven_nines", "99999999999", 99999999999.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shown, NumberFieldReaderTest, ::testing::ValuesIn(kShownNumbers),
                          testing_support::CaseName{});
 
 }  // namespace
