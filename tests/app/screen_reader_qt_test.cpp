@@ -244,5 +244,38 @@ const ShownNumber kShownNumbers[] = {
 INSTANTIATE_TEST_SUITE_P(Shown, NumberFieldReaderTest, ::testing::ValuesIn(kShownNumbers),
                          testing_support::CaseName{});
 
+// A change of rule writes every field of the dialog again: a field whose text stays tells a reader
+// nothing, since a reader in a flood of events drops announcements, the status line's among them.
+class RewrittenFieldTest : public QtDemoDialogTest {
+ protected:
+  ReaderView m_reader;
+};
+
+TEST_F(RewrittenFieldTest, AFieldWrittenWithItsOwnTextTellsNothing) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  const int fields[] = {IDC_DAYS,         IDC_HOURS,        IDC_MINUTES, IDC_SECONDS,
+                        IDC_MILLISECONDS, IDC_DAY_OF_MONTH, IDC_COUNT};
+  std::vector<std::string> before;
+  for (int id : fields) {
+    before.push_back(Text(id));
+  }
+  m_reader.Clear();
+  ClickAt(IDC_REPEAT_DAY_OF_MONTH);
+  ClickAt(IDC_REPEAT_INTERVAL);
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    ASSERT_EQ(Text(fields[i]), before[i]) << "field " << fields[i];
+    const QAccessible::Id field = QAccessible::uniqueId(Access(Control(fields[i])));
+    for (const ReaderView::Event& event : m_reader.Events()) {
+      const bool text = event.type == QAccessible::TextUpdated ||
+                        event.type == QAccessible::TextInserted ||
+                        event.type == QAccessible::TextRemoved ||
+                        event.type == QAccessible::TextSelectionChanged ||
+                        event.type == QAccessible::TextCaretMoved;
+      EXPECT_FALSE(text && event.about == field)
+          << "field " << fields[i] << " told event " << static_cast<int>(event.type);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace app_test
