@@ -739,7 +739,8 @@ void KeepDayEventsInGrid(QCalendarWidget* calendar) {
     return;
   }
   // The view's own handlers of a new current or selected day send those events and repaint the
-  // two days; the repainting is all the calendar needs of them.
+  // two days; the repainting is all the calendar needs of them. Qt connects them by signature,
+  // as they are found here (the dialog's screen-reader tests fail should that change).
   const bool current = QObject::disconnect(days, SIGNAL(currentChanged(QModelIndex, QModelIndex)),
                                            view, SLOT(currentChanged(QModelIndex, QModelIndex)));
   const bool selected =
