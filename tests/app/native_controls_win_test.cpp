@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/input_win.h"
+#include "tab_stops.h"
 #include "tests/support/up_down_ranges.h"
 
 namespace {
@@ -186,6 +187,48 @@ TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {
   EXPECT_TRUE(platform::ui::test::IsEnabled(focus));
   platform::ui::test::PressKey(platform::ui::test::Key::kEscape);  // Cancel: the dialog ends
   EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::IsShown(m_dlg.GetSafeHwnd()); }));
+}
+
+// What a screen reader reads for every control that takes the focus or steps a value: the
+// names of the Linux backend, asked for through the platform's accessibility (oleacc) as a
+// screen reader asks. The number edits take theirs from the label before them, the others
+// (the pickers, the calendar, the count, the day of month, the up-downs) from the control.
+using ScreenReaderNameTest = DemoDialogWinTest;
+
+TEST_F(ScreenReaderNameTest, EveryControlThatTakesTheFocusOrStepsAValueIsNamedAsOnLinux) {
+  std::vector<int> ids(std::begin(app_test::kTabStops), std::end(app_test::kTabStops));
+  ids.insert(ids.end(), {IDC_REPEAT_INTERVAL, IDC_REPEAT_DAY_OF_MONTH, IDC_REPEAT_WEEKDAY,
+                         IDC_REPEAT_N_TIMES, IDC_REPEAT_UNTIL});
+  for (const int id : ids) {
+    EXPECT_EQ(platform::ui::test::AccessibleName(Item(id)), app_test::TabStopName(id))
+        << "control " << id;
+  }
+  const struct {
+    int spin;
+    int buddy;
+  } upDowns[] = {{IDC_COUNT_SPIN, IDC_COUNT},
+                 {IDC_DAYS_SPIN, IDC_DAYS},
+                 {IDC_HOURS_SPIN, IDC_HOURS},
+                 {IDC_MINUTES_SPIN, IDC_MINUTES},
+                 {IDC_SECONDS_SPIN, IDC_SECONDS},
+                 {IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS},
+                 {IDC_DAY_OF_MONTH_SPIN, IDC_DAY_OF_MONTH}};
+  for (const auto& c : upDowns) {
+    EXPECT_EQ(platform::ui::test::AccessibleName(Item(c.spin)),
+              app_test::TabStopName(c.buddy) + " up-down")
+        << "up-down " << c.spin;
+  }
+}
+
+TEST_F(ScreenReaderNameTest, EachIntervalEditFollowsItsOwnLabelInZOrder) {
+  // The platform's own rule, which every screen reader on Windows follows: a control without a
+  // caption is named by the text just before it in z-order.
+  for (const int id : {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS, IDC_MILLISECONDS}) {
+    const HWND label = platform::ui::test::PreviousInZOrder(Item(id));
+    ASSERT_NE(label, nullptr) << app_test::TabStopName(id);
+    EXPECT_EQ(platform::ui::test::ClassName(label), "Static") << app_test::TabStopName(id);
+    EXPECT_EQ(platform::ui::test::WindowText(label), app_test::TabStopName(id));
+  }
 }
 
 }  // namespace
