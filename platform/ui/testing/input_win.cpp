@@ -686,4 +686,18 @@ std::string WindowText(HWND hwnd) {
   return detail::Utf8(std::wstring_view(text, static_cast<std::size_t>(std::max(length, 0))));
 }
 
+int FontHeight(HWND hwnd) {
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  LOGFONTW description{};
+  return font != nullptr && ::GetObjectW(font, sizeof description, &description) != 0
+             ? static_cast<int>(description.lfHeight)
+             : 0;
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT rect{};
+  ::GetWindowRect(hwnd, &rect);
+  return rect;
+}
+
 }  // namespace platform::ui::test

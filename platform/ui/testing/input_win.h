@@ -33,6 +33,10 @@ bool IsEnabled(HWND hwnd);
 // "(no name)" when there is none. Enters COM on this thread for the call and leaves it again.
 //   AccessibleName(dlg.GetDlgItem(IDC_ALARM_TIME)->GetSafeHwnd())   // "Alarm Time"
 std::string AccessibleName(HWND hwnd);
+// The height (LOGFONT's lfHeight: negative for a character height in pixels) of the font `hwnd`
+// draws with (WM_GETFONT), 0 for the system's font; and its window rectangle on the screen.
+int FontHeight(HWND hwnd);
+RECT WindowRect(HWND hwnd);
 // The window just before `hwnd` among its siblings in z-order (nullptr: none), its platform
 // class ("Static", "Edit", ...) and its text.
 HWND PreviousInZOrder(HWND hwnd);
