@@ -5,7 +5,7 @@
 # started from its Start-menu entry shows its window on a virtual X server and Escape closes it
 # (its exit status is not seen through the entry: scripts/check-windows-dialog.sh checks it).
 # While it runs, a silent install and a silent uninstall change nothing and end with a non-zero
-# status. A second install into another folder leaves exactly one copy, there, whose entry starts
+# status, and an interactive install asks first, closes it on OK and, cancelled, changes nothing. A second install into another folder leaves exactly one copy, there, whose entry starts
 # it; a stray copy's uninstaller removes that copy and leaves the entry and the shortcut, which are
 # not its own. Last a silent uninstall and the restart that finishes it; then nothing of it is
 # left: no file the round trip added anywhere in the prefix (the folders the second install
@@ -113,9 +113,21 @@ uninstaller_waited "$folder" 'C:\Program Files\Wakeminder' || status=$?
 [ "$status" -ne 0 ] || fail "a silent uninstall of the running program exited with status 0"
 install_state | cmp -s - "$work/installed" || fail "a silent uninstall of the running program changed it"
 xdotool search --onlyvisible --name "^${dialog_title}\$" >/dev/null || fail "the program is gone"
-say "window $window is up; Escape"
+
+say "an interactive install asks first; OK closes the program (window $window)"
+"$wine" "$setup" &
+setup_pid=$!
+wine_wait_for_window "Wakeminder Setup" "$setup_pid" 30 >/dev/null || fail "the setup program did not ask"
+install_state | cmp -s - "$work/installed" || fail "the setup program changed the copy before it asked"
+xdotool key Return
+wine_wait_for_no_window "$dialog_title" 30 || fail "OK did not close the program"
+# Its first page then; Escape cancels the install.
+wine_wait_for_window "Wakeminder Setup: Installation Folder" "$setup_pid" 30 >/dev/null ||
+  fail "no first page"
 xdotool key Escape
-wine_wait_for_no_window "$dialog_title" 30 || fail "Escape did not close the program"
+timeout 30 tail --pid="$setup_pid" -f /dev/null || fail "Escape did not end the setup program"
+wait "$setup_pid" || true
+install_state | cmp -s - "$work/installed" || fail "the cancelled install changed the copy"
 wine_gui_ready
 
 say "a second install into $other_windows: one copy, there"

@@ -64,26 +64,33 @@ UninstPage instfiles
 ;   Call CloseRunningWakeminder
 ; Returns once no Wakeminder window is open and the copy's program file is not in use. While one
 ; is: silently, ends with error level 2, nothing changed; interactively, asks, and OK closes the
-; window (and looks again), Cancel ends with error level 1.
-!macro CLOSE_RUNNING_FUNCTION un
+; window (and looks again once it has ended), Cancel ends with error level 1.
+!macro CLOSE_RUNNING_FUNCTIONS un
+; $R8: the window of a running Wakeminder, "busy" when there is none but the program file in
+; $R9 is in use (a program that is ending still holds it), else 0.
+Function ${un}FindRunningWakeminder
+  FindWindow $R8 "${WINDOW_CLASS}" "${WINDOW_TITLE}"
+  ${If} $R8 == 0
+  ${AndIf} ${FileExists} "$R9\wakeminder.exe"
+    ClearErrors
+    FileOpen $R7 "$R9\wakeminder.exe" a
+    ${If} ${Errors}
+      StrCpy $R8 busy
+    ${Else}
+      FileClose $R7
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Function ${un}CloseRunningWakeminder
   Exch $R9
   Push $R8
   Push $R7
   Push $R6
   ${Do}
-    FindWindow $R8 "${WINDOW_CLASS}" "${WINDOW_TITLE}"
+    Call ${un}FindRunningWakeminder
     ${If} $R8 == 0
-      ; No window: a program that is ending, or started without one, still holds its file.
-      ${IfNot} ${FileExists} "$R9\wakeminder.exe"
-        ${Break}
-      ${EndIf}
-      ClearErrors
-      FileOpen $R7 "$R9\wakeminder.exe" a
-      ${IfNot} ${Errors}
-        FileClose $R7
-        ${Break}
-      ${EndIf}
+      ${Break}
     ${EndIf}
     ${If} ${Silent}
       SetErrorLevel ${STOPPED}
@@ -94,7 +101,7 @@ Function ${un}CloseRunningWakeminder
     SetErrorLevel 1
     Quit
     close:
-    ${If} $R8 != 0
+    ${If} $R8 != busy
       SendMessage $R8 ${WM_CLOSE} 0 0 /TIMEOUT=5000
     ${EndIf}
     ; It ends within a few seconds (an armed alarm is aborted first).
@@ -102,7 +109,7 @@ Function ${un}CloseRunningWakeminder
     ${Do}
       Sleep 250
       IntOp $R6 $R6 + 1
-      FindWindow $R8 "${WINDOW_CLASS}" "${WINDOW_TITLE}"
+      Call ${un}FindRunningWakeminder
       ${If} $R8 == 0
       ${OrIf} $R6 >= 20
         ${Break}
@@ -115,8 +122,8 @@ Function ${un}CloseRunningWakeminder
   Pop $R9
 FunctionEnd
 !macroend
-!insertmacro CLOSE_RUNNING_FUNCTION ""
-!insertmacro CLOSE_RUNNING_FUNCTION "un."
+!insertmacro CLOSE_RUNNING_FUNCTIONS ""
+!insertmacro CLOSE_RUNNING_FUNCTIONS "un."
 
 Function .onInit
   SetShellVarContext all
