@@ -70,7 +70,7 @@ step "the dialog's fonts at 150 per cent (144 DPI) under wine64"
   "$wine_run" build/windows/tests/app/app_dialog_test.exe --gtest_filter='*Fonts*' \
     >"$work/dpi144.log" 2>&1
 ) || { cat "$work/dpi144.log" >&2; fail "the dialog's fonts at 144 DPI"; }
-grep -E '^\[  PASSED  \] [1-9]' "$work/dpi144.log" || fail "no font test ran at 144 DPI"
+grep -qE '^\[  PASSED  \] [1-9]' "$work/dpi144.log" || fail "no font test ran at 144 DPI"
 xvfb_stop
 prefix=$work/prefix
 

@@ -4,6 +4,7 @@
 #   source scripts/lib/wine.sh
 #   wine_find || exit 1                 # sets $wine and $wineserver
 #   wine_prefix_init build/windows-wine # exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES
+#   wine_set_dpi 144                    # the display's DPI in the prefix (96 is 100 %)
 #   xvfb_start "$scratch"               # exports DISPLAY; xvfb_stop ends it
 #   wine_gui_ready                      # before each program with a window
 #   wine_stop                           # ends every Wine process of the prefix

@@ -251,8 +251,9 @@ using ScreenReaderNameTest = DemoDialogWinTest;
 
 TEST_F(ScreenReaderNameTest, EveryControlThatTakesTheFocusOrStepsAValueIsNamedAsOnLinux) {
   std::vector<int> ids(std::begin(app_test::kTabStops), std::end(app_test::kTabStops));
-  ids.insert(ids.end(), {IDC_REPEAT_INTERVAL, IDC_REPEAT_DAY_OF_MONTH, IDC_REPEAT_WEEKDAY,
-                         IDC_REPEAT_N_TIMES, IDC_REPEAT_UNTIL});
+  ids.insert(ids.end(),
+             {IDC_REPEAT_OFF, IDC_REPEAT_INTERVAL, IDC_REPEAT_DAY_OF_MONTH, IDC_REPEAT_WEEKDAY,
+              IDC_REPEAT_FOREVER, IDC_REPEAT_N_TIMES, IDC_REPEAT_UNTIL});
   for (const int id : ids) {
     EXPECT_EQ(platform::ui::test::AccessibleName(Item(id)), app_test::TabStopName(id))
         << "control " << id;
