@@ -7,7 +7,8 @@
 # While it runs, a silent install and a silent uninstall change nothing and end with a non-zero
 # status, and an interactive install asks first, closes it on OK and, cancelled, changes nothing. A second install into another folder leaves exactly one copy, there, whose entry starts
 # it; a stray copy's uninstaller removes that copy and leaves the entry and the shortcut, which are
-# not its own. Last a silent uninstall and the restart that finishes it; then nothing of it is
+# not its own, and the one of its files held open by another program goes at the next restart.
+# Last a silent uninstall and the restart that finishes it; then nothing of it is
 # left: no file the round trip added anywhere in the prefix (the folders the second install
 # created above its own included), no Uninstall key, no registry value naming it.
 #   scripts/check-windows-setup.sh [setup.exe]    (default build/windows/wakeminder-setup.exe)
@@ -149,9 +150,23 @@ wine_gui_ready
 say "a stray copy's uninstaller leaves the entry and the shortcut of the installed copy"
 mkdir "$drive/Stray"
 cp "$other"/* "$drive/Stray/"
+# One of its files held open, for a few seconds, by a program that does not let it be deleted.
+"$wine" cmd /c 'ping -n 10 127.0.0.1 >nul <C:\Stray\copyright.txt' &
+holder=$!
+held=$(realpath "$drive/Stray/copyright.txt")
+for _ in $(seq 200); do
+  [ -z "$(find /proc/[0-9]*/fd -lname "$held" -print -quit 2>/dev/null)" ] || break
+  sleep 0.1
+done
 uninstaller_waited "$drive/Stray" 'C:\Stray' || fail "the stray copy's uninstaller exited with status $?"
+[ -f "$drive/Stray/copyright.txt" ] || fail "the held file was not held"
+[ ! -e "$drive/Stray/wakeminder.exe" ] || fail "the stray copy's program is still there"
+wait "$holder" || true
 wine_gui_ready
-[ ! -e "$drive/Stray" ] || fail "the stray copy is still there"
+say "the held file goes at the next restart"
+timeout 120 "$wine" wineboot --restart >/dev/null 2>&1 || fail "wineboot --restart"
+wine_gui_ready
+[ ! -e "$drive/Stray" ] || fail "the stray copy is still there after a restart"
 [ -f "$entry" ] || fail "the stray copy's uninstaller removed the Start-menu entry"
 [ "$(uninstall_value InstallLocation)" = "$other_windows" ] ||
   fail "the stray copy's uninstaller removed or changed the entry"
