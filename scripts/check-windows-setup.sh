@@ -5,7 +5,8 @@
 # started from its Start-menu entry shows its window on a virtual X server and Escape closes it
 # (its exit status is not seen through the entry: scripts/check-windows-dialog.sh checks it).
 # While it runs, a silent install and a silent uninstall change nothing and end with a non-zero
-# status, and an interactive install asks first, closes it on OK and, cancelled, changes nothing. A second install into another folder leaves exactly one copy, there, whose entry starts
+# status, and an interactive install or uninstall asks first, closes it on OK and, cancelled,
+# changes nothing. A second install into another folder leaves exactly one copy, there, whose entry starts
 # it; a stray copy's uninstaller removes that copy and leaves the entry and the shortcut, which are
 # not its own, and the one of its files held open by another program goes at the next restart.
 # Last a silent uninstall and the restart that finishes it; then nothing of it is
@@ -129,6 +130,24 @@ xdotool key Escape
 timeout 30 tail --pid="$setup_pid" -f /dev/null || fail "Escape did not end the setup program"
 wait "$setup_pid" || true
 install_state | cmp -s - "$work/installed" || fail "the cancelled install changed the copy"
+wine_gui_ready
+
+say "an interactive uninstall asks first as well; OK closes the program"
+start_from_entry >/dev/null
+rm -rf "$work/uninstaller" && mkdir "$work/uninstaller"
+cp "$folder/uninstall.exe" "$work/uninstaller/"
+run_line "$work/uninstaller/uninstall.exe" '_?=C:\Program Files\Wakeminder' &
+uninstall_pid=$!
+wine_wait_for_window "Wakeminder Uninstall" "$uninstall_pid" 30 >/dev/null ||
+  fail "the uninstaller did not ask"
+xdotool key Return
+wine_wait_for_no_window "$dialog_title" 30 || fail "OK did not close the program"
+wine_wait_for_window "Wakeminder Uninstall: Confirmation" "$uninstall_pid" 30 >/dev/null ||
+  fail "no confirmation page"
+xdotool key Escape
+timeout 30 tail --pid="$uninstall_pid" -f /dev/null || fail "Escape did not end the uninstaller"
+wait "$uninstall_pid" || true
+install_state | cmp -s - "$work/installed" || fail "the cancelled uninstall changed the copy"
 wine_gui_ready
 
 say "a second install into $other_windows: one copy, there"
