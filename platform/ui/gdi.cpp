@@ -6,12 +6,31 @@ HFONT CreateFont(int height, int /*width*/, int /*escapement*/, int /*orientatio
                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD /*charset*/,
                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/,
                  DWORD /*pitchAndFamily*/, LPCTSTR face) {
-  return platform::ui::detail::MakeFont(height, weight, italic != 0, underline != 0,
-                                        strikeOut != 0, face);
+  return platform::ui::detail::MakeFont(height, weight, italic != 0, underline != 0, strikeOut != 0,
+                                        face);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   return platform::ui::detail::ReleaseFont(object);
+}
+
+UINT GetDpiForWindow(HWND hwnd) {
+  return platform::ui::detail::DpiOfWindow(hwnd);
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) {
+    return -1;
+  }
+  long long product = static_cast<long long>(number) * numerator;
+  long long divisor = denominator;
+  if (divisor < 0) {
+    divisor = -divisor;
+    product = -product;
+  }
+  const long long half = divisor / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / divisor
+                                       : -((-product + half) / divisor));
 }
 
 HINSTANCE AfxGetResourceHandle() {

@@ -58,6 +58,12 @@ class Window {
 // queued (and not `wait`) or the platform failed.
 int TakeMessage(MSG& msg, bool wait);
 
+// Makes `name` what a screen reader reads for `control` (through the platform's accessibility,
+// oleacc), every other property staying the platform's; for a control the platform cannot name
+// from a label (it names a control without a caption by the text just before it in z-order).
+// UI thread; holds until the control is destroyed.
+void NameForScreenReaders(HWND control, std::string_view name);
+
 // UTF-8 and the platform's UTF-16.
 std::wstring Wide(std::string_view text);
 std::string Utf8(std::wstring_view text);
