@@ -84,20 +84,7 @@ BOOL CDemoDlg::OnInitDialog() {
   m_nRepeatRadio = 0;
   m_nEndRadio = 0;
 
-  m_fontBig.Attach(::CreateFontA(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0,
-                                 0, "SANS SERIF"));
-  m_fontSmall.Attach(::CreateFontA(-12, 0, 0, 0, FW_BOLD, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0,
-                                   0, "SANS SERIF"));
-
-  GetDlgItem(IDC_NEXT_ALARM)->SetFont(&m_fontBig, TRUE);
-  GetDlgItem(IDC_TIME)->SetFont(&m_fontBig, TRUE);
-  GetDlgItem(IDC_STATUS)->SetFont(&m_fontBig, TRUE);
-  m_grpRepeat.SetFont(&m_fontSmall, TRUE);
-  m_grpInterval.SetFont(&m_fontSmall, TRUE);
-  m_grpDayOfMonth.SetFont(&m_fontSmall, TRUE);
-  m_grpWeekday.SetFont(&m_fontSmall, TRUE);
-  m_grpEnd.SetFont(&m_fontSmall, TRUE);
-  m_grpAlarm.SetFont(&m_fontSmall, TRUE);
+  MakeFonts(GetDpiForWindow(m_hWnd));
 
   SYSTEMTIME stNow{};
   GetLocalTime(&stNow);
@@ -108,6 +95,35 @@ BOOL CDemoDlg::OnInitDialog() {
 
   SetTimer(kDisplayTimer, kDisplayPeriodMs, nullptr);
   return TRUE;
+}
+
+void CDemoDlg::MakeFonts(UINT nDpi) {
+  // The controls copy what they need of a font, so the old ones can go before the new arrive.
+  m_fontBig.DeleteObject();
+  m_fontSmall.DeleteObject();
+  m_fontBig.Attach(::CreateFontA(-MulDiv(16, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI), 0, 0,
+                                 0, FW_BOLD, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                 "SANS SERIF"));
+  m_fontSmall.Attach(::CreateFontA(-MulDiv(12, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI), 0,
+                                   0, 0, FW_BOLD, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                   "SANS SERIF"));
+
+  GetDlgItem(IDC_NEXT_ALARM)->SetFont(&m_fontBig, TRUE);
+  GetDlgItem(IDC_TIME)->SetFont(&m_fontBig, TRUE);
+  GetDlgItem(IDC_STATUS)->SetFont(&m_fontBig, TRUE);
+  m_grpRepeat.SetFont(&m_fontSmall, TRUE);
+  m_grpInterval.SetFont(&m_fontSmall, TRUE);
+  m_grpDayOfMonth.SetFont(&m_fontSmall, TRUE);
+  m_grpWeekday.SetFont(&m_fontSmall, TRUE);
+  m_grpEnd.SetFont(&m_fontSmall, TRUE);
+  m_grpAlarm.SetFont(&m_fontSmall, TRUE);
+}
+
+LRESULT CDemoDlg::OnDpiChanged(WPARAM wParam, LPARAM /*lParam*/) {
+  MakeFonts(LOWORD(wParam));
+  // The platform moves the dialog to the rectangle it suggests and scales the template's font
+  // and layout.
+  return Default();
 }
 
 void CDemoDlg::OnDestroy() {
@@ -240,6 +256,7 @@ void CDemoDlg::EnableWeekdayControls(BOOL bEnable) {
 
 const CDemoDlg::MessageMap CDemoDlg::messageMap = {
     OnMessage(WM_ALARM_NOTIFY, &CDemoDlg::OnAlarmNotify),
+    OnMessage(WM_DPICHANGED, &CDemoDlg::OnDpiChanged),
     OnPaintMessage(&CDemoDlg::OnPaint),
     OnQueryDragIconMessage(&CDemoDlg::OnQueryDragIcon),
     OnTimerMessage(&CDemoDlg::OnTimer),

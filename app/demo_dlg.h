@@ -81,6 +81,7 @@ class CDemoDlg : public CDialog {
 
   // Window messages.
   LRESULT OnAlarmNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
   void OnTimer(UINT_PTR nIDEvent);
   void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
   void OnDestroy();
@@ -122,6 +123,9 @@ class CDemoDlg : public CDialog {
   static const platform::ui::MessageTable* GetThisMessageMap() { return &messageMap; }
 
  private:
+  // Makes the two fonts for `nDpi` (their heights are those at 96 DPI) and gives them to the
+  // display texts and the group boxes, releasing the fonts they replace.
+  void MakeFonts(UINT nDpi);
   // An edit's text as a signed decimal integer; empty or unreadable text gives 0.
   int ReadEdit(int nID) const;
   // The count edit by the count rule: 0 or 1 (as unsigned) gives 1, anything else passes.

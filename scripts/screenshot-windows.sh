@@ -4,6 +4,9 @@
 # first display tick (read from another process), writes a PNG of the dialog and ends it.
 #   scripts/screenshot-windows.sh [output.png]   (default docs/screenshot-wine.png; the
 #                                                 windows preset already built)
+#   WAKEMINDER_DPI=144 scripts/screenshot-windows.sh docs/screenshot-wine-144dpi.png
+#                      at another DPI (96 is 100 %), in a prefix of its own kept for it
+#                      (build/windows-wine-144dpi), on a screen large enough for the dialog
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
@@ -17,8 +20,14 @@ wine_find
 work=$(mktemp -d)
 pid=""
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; wine_stop; xvfb_stop; rm -rf "$work"' EXIT
-wine_prefix_init build/windows-wine
-xvfb_start "$work"
+dpi=${WAKEMINDER_DPI:-96}
+if [ "$dpi" = 96 ]; then
+  wine_prefix_init build/windows-wine
+else
+  wine_prefix_init "build/windows-wine-${dpi}dpi"
+fi
+wine_set_dpi "$dpi"
+xvfb_start "$work" 2048x1536x24
 wine_gui_ready
 (cd "$work" && exec "$wine" "$program") &
 pid=$!

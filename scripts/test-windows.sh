@@ -3,7 +3,7 @@
 # the tests and the benchmarks with mingw-w64 (the `windows` preset) and runs them under wine64:
 #   1. GoogleTest cross-built from Debian's sources into build/windows-deps (once);
 #   2. the preset built, and its tests run by ctest through wine64 (the dialog's on a virtual X
-#      server);
+#      server), and the dialog's font tests again on a display at 144 DPI;
 #   3. `cmake --install` into a temporary prefix; examples/console_alarm and a second consumer are
 #      cross-built against it with find_package(Wakeminder), run under wine64 and their output
 #      checked;
@@ -62,6 +62,15 @@ ctest --preset windows -j "$jobs" | tee "$work/ctest.log" || fail "ctest under w
 if grep -E '[0-9]+ - app\.dialog \(Skipped\)' "$work/ctest.log"; then
   fail "the dialog's tests made no window under Wine on the virtual X server"
 fi
+step "the dialog's fonts at 150 per cent (144 DPI) under wine64"
+# In a prefix of its own whose display is at 144 DPI: every font of the dialog at that DPI.
+(
+  wine_prefix_init build/windows-wine-144dpi && wine_set_dpi 144 || exit 1
+  trap wine_stop EXIT
+  "$wine_run" build/windows/tests/app/app_dialog_test.exe --gtest_filter='*Fonts*' \
+    >"$work/dpi144.log" 2>&1
+) || { cat "$work/dpi144.log" >&2; fail "the dialog's fonts at 144 DPI"; }
+grep -qE '^\[  PASSED  \] [1-9]' "$work/dpi144.log" || fail "no font test ran at 144 DPI"
 xvfb_stop
 prefix=$work/prefix
 

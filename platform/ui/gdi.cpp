@@ -25,8 +25,31 @@ BOOL DeleteObject(HGDIOBJ object) {
   return platform::ui::detail::ReleaseFont(object);
 }
 
-HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
+UINT GetDpiForWindow(HWND hwnd) {
+  return platform::ui::detail::DpiOfWindow(hwnd);
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) {
+    return -1;
+  }
+  long long product = static_cast<long long>(number) * numerator;
+  long long divisor = denominator;
+  if (divisor < 0) {
+    divisor = -divisor;
+    product = -product;
+  }
+  const long long half = divisor / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / divisor
+                                       : -((-product + half) / divisor));
+}
+
+HINSTANCE AfxGetResourceHandle() {
   return platform::ui::detail::ResourceModule();
+}
+
+HINSTANCE AfxFindResourceHandle(LPCTSTR, LPCTSTR) {
+  return AfxGetResourceHandle();
 }
 
 HICON LoadIcon(HINSTANCE, LPCTSTR name) {

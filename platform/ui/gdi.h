@@ -38,8 +38,19 @@ inline HFONT CreateFontA(int height, int width, int escapement, int orientation,
 // Releases a font made by CreateFont. Returns 1, or 0 for a handle that is not a live font.
 BOOL DeleteObject(HGDIOBJ object);
 
+// The DPI `hwnd` draws at: a size in pixels at USER_DEFAULT_SCREEN_DPI (96) is that size times
+// DPI / 96 on it. On Windows the window's own (its monitor's); where the platform scales the
+// drawing itself (Qt's device-independent pixels), 96. 96 for no window.
+//   CreateFontA(-MulDiv(16, GetDpiForWindow(hwnd), USER_DEFAULT_SCREEN_DPI), ...)  // 24 at 144
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+UINT GetDpiForWindow(HWND hwnd);
+// number * numerator / denominator, rounded half away from zero; -1 for a zero denominator.
+//   MulDiv(-16, 120, 96) == -20, MulDiv(-12, 120, 96) == -15, MulDiv(11, 144, 96) == 17 (16.5)
+int MulDiv(int number, int numerator, int denominator);
+
 // The module that holds the program's resources (there is one), for LoadIcon.
 HINSTANCE AfxFindResourceHandle(LPCTSTR name, LPCTSTR type);
+HINSTANCE AfxGetResourceHandle();
 inline const LPCTSTR RT_GROUP_ICON = MAKEINTRESOURCE(14);
 
 // Loads icon resource `name` (MAKEINTRESOURCE(128)) with all its images. Returns the shared

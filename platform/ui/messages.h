@@ -33,6 +33,9 @@ inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+// The window's DPI has changed (moved to another monitor, or the user's scale changed): wParam
+// holds the new DPI in both words, lParam points to the RECT the window should take.
+inline constexpr UINT WM_DPICHANGED = 0x02E0;
 
 // Button states and notifications.
 inline constexpr UINT BST_UNCHECKED = 0;

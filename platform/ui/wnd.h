@@ -4,13 +4,14 @@
 // A dialog's CWnd is the dialog object; a control's CWnd is either the dialog's own handle for
 // that control (`GetDlgItem`) or a member that `DDX_Control` attached to it. While a window
 // exists it has an `HWND` (on Qt one the library registers in the kernel's window registry, on
-// Windows the platform's own), so any thread may `PostMessage` to it; the message is handled later on the UI thread, through the window's
-// message table, at most one posted message per turn of the event loop and after input that is
-// already waiting, so that a flood of posted messages cannot starve a click. A window's queue
-// holds at most `platform::ui::kPostedMessageLimit` messages; posting to a full queue fails, and
-// messages still queued when the window is destroyed are dropped. On Windows the platform's queue
-// of the UI thread holds them, with the platform's limit (10,000 a thread; Wine keeps none), and
-// every loop of the library takes waiting input, a due timer and painting before them.
+// Windows the platform's own), so any thread may `PostMessage` to it; the message is handled later
+// on the UI thread, through the window's message table, at most one posted message per turn of the
+// event loop and after input that is already waiting, so that a flood of posted messages cannot
+// starve a click. A window's queue holds at most `platform::ui::kPostedMessageLimit` messages;
+// posting to a full queue fails, and messages still queued when the window is destroyed are
+// dropped. On Windows the platform's queue of the UI thread holds them, with the platform's limit
+// (10,000 a thread; Wine keeps none), and every loop of the library takes waiting input, a due
+// timer and painting before them.
 //
 // Everything here must be called on the UI thread, except the global `PostMessage` (kernel).
 //
@@ -103,6 +104,8 @@ class CWnd : public CCmdTarget {
   void OnDestroy();           // the base destroy handling
   void OnPaint();             // the default painting
   HCURSOR OnQueryDragIcon();  // the window's big icon
+  // The default handling of the message now being handled.
+  LRESULT Default();
 
   const platform::ui::MessageTable* GetMessageMap() const override { return GetThisMessageMap(); }
   static const platform::ui::MessageTable* GetThisMessageMap();
@@ -119,8 +122,6 @@ class CWnd : public CCmdTarget {
   // The backend's window behind this handle, nullptr while there is none.
   platform::ui::detail::Window* m_window = nullptr;
 
-  // The default handling of the message now being handled.
-  LRESULT Default();
   // Looks `message` up in the tables; sets `handled`.
   LRESULT DispatchThroughTable(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 

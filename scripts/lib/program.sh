@@ -50,7 +50,7 @@ show_on_virtual_display() {
   WAKEMINDER_PROGRAM=$program WAKEMINDER_SHOT=$shot WAKEMINDER_KEEP=$keep \
     WAKEMINDER_LIB=$wakeminder_lib WAKEMINDER_PID_FILE=$pid_file \
     XDG_RUNTIME_DIR=${runtime:-$XDG_RUNTIME_DIR} QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    setsid xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash -c '
+    setsid xvfb-run -a -s "-screen 0 ${WAKEMINDER_SCREEN:-1024x768x24}" dbus-run-session -- bash -c '
       # Descriptors 3 and 4 are the terminal; 1 and 2 the session log.
       source "$WAKEMINDER_LIB/program.sh"
       "$WAKEMINDER_PROGRAM" >&3 2>&4 &

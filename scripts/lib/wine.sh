@@ -4,6 +4,7 @@
 #   source scripts/lib/wine.sh
 #   wine_find || exit 1                 # sets $wine and $wineserver
 #   wine_prefix_init build/windows-wine # exports WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES
+#   wine_set_dpi 144                    # the display's DPI in the prefix (96 is 100 %)
 #   xvfb_start "$scratch"               # exports DISPLAY; xvfb_stop ends it
 #   wine_gui_ready                      # before each program with a window
 #   wine_stop                           # ends every Wine process of the prefix
@@ -80,6 +81,27 @@ REG
   "$wineserver" -w
 }
 
+# wine_set_dpi DPI: makes DPI (96 is 100 %) the display's in the prefix, as the desktop's scale
+# setting does; programs started after the prefix's wineserver has ended draw at it.
+wine_set_dpi() {
+  local settings=$WINEPREFIX/wakeminder-dpi.reg hex
+  hex=$(printf '%08x' "$1")
+  cat >"$settings" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"LogPixels"=dword:$hex
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]
+"LogPixels"=dword:$hex
+REG
+  "$wine" reg import "$(wine_path "$settings")" >/dev/null 2>&1 || {
+    echo "setting the DPI of $WINEPREFIX failed" >&2
+    return 1
+  }
+  "$wineserver" -w
+}
+
 # wine_path UNIX-PATH: the same file as Wine's programs name it (Z: is the root).
 wine_path() {
   local path
@@ -104,13 +126,13 @@ wine_stop() {
   timeout 20 "$wineserver" -w 2>/dev/null || true
 }
 
-# xvfb_start DIR: starts a virtual X server (1024x768, 24 bit) on a free display, keeping its
-# display number in DIR, exports DISPLAY and sets $xvfb_pid. Fails when no display came within
-# 20 s.
+# xvfb_start DIR [SCREEN]: starts a virtual X server (SCREEN, default 1024x768x24) on a free
+# display, keeping its display number in DIR, exports DISPLAY and sets $xvfb_pid. Fails when no
+# display came within 20 s.
 xvfb_start() {
-  local file=$1/xvfb-display
+  local file=$1/xvfb-display screen=${2:-1024x768x24}
   : >"$file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   xvfb_pid=$!
   if wait_until 20 "$xvfb_pid" grep -q '^[0-9]' "$file"; then
     DISPLAY=:$(head -n 1 "$file")

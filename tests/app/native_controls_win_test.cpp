@@ -9,6 +9,7 @@
 #include "app_test_support.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/input_win.h"
+#include "tab_stops.h"
 #include "tests/support/up_down_ranges.h"
 
 namespace {
@@ -186,6 +187,103 @@ TEST_F(DemoDialogWinTest, AfterSetAlarmTheKeyboardStillReachesTheDialog) {
   EXPECT_TRUE(platform::ui::test::IsEnabled(focus));
   platform::ui::test::PressKey(platform::ui::test::Key::kEscape);  // Cancel: the dialog ends
   EXPECT_TRUE(RunUntil([&] { return !platform::ui::test::IsShown(m_dlg.GetSafeHwnd()); }));
+}
+
+// The program's own fonts, whose heights are those at 96 DPI, at the window's DPI: at start-up,
+// and made again when the window moves to a monitor of another DPI (the platform's WM_DPICHANGED
+// with the rectangle it suggests, which the dialog takes).
+const struct DpiCase {
+  const char* name;
+  UINT dpi;
+  int big;    // the display texts'
+  int small;  // the group boxes'
+} kDpiCases[] = {
+    {"100 per cent", 96, -16, -12},
+    {"125 per cent", 120, -20, -15},
+    {"150 per cent", 144, -24, -18},
+    {"200 per cent", 192, -32, -24},
+};
+constexpr int kBigFontControls[] = {IDC_STATUS, IDC_TIME, IDC_NEXT_ALARM};
+constexpr int kSmallFontControls[] = {IDC_GRP_ALARM,        IDC_GRP_REPEAT,  IDC_GRP_INTERVAL,
+                                      IDC_GRP_DAY_OF_MONTH, IDC_GRP_WEEKDAY, IDC_GRP_END};
+
+TEST_F(DemoDialogWinTest, TheProgramsFontsAreMadeAtTheWindowsDpiAndAgainWhenItChanges) {
+  const auto expectFonts = [&](const DpiCase& c, const char* when) {
+    for (const int id : kBigFontControls) {
+      EXPECT_EQ(platform::ui::test::FontHeight(Item(id)), c.big) << c.name << when << id;
+    }
+    for (const int id : kSmallFontControls) {
+      EXPECT_EQ(platform::ui::test::FontHeight(Item(id)), c.small) << c.name << when << id;
+    }
+  };
+  // At start-up (the display's DPI, set in the prefix under Wine) every font is at it, the
+  // template's 8 points of every other control included.
+  const UINT startDpi = GetDpiForWindow(m_dlg.GetSafeHwnd());
+  for (const DpiCase& c : kDpiCases) {
+    if (c.dpi == startDpi) {
+      expectFonts(c, " at start-up, control ");
+    }
+  }
+  for (const int id : {IDC_SET_ALARM, IDC_REPEAT_OFF, IDC_COUNT}) {
+    EXPECT_EQ(platform::ui::test::FontHeight(Item(id)), -MulDiv(8, static_cast<int>(startDpi), 72))
+        << "at " << startDpi << " DPI, control " << id;
+  }
+  LONG left = 16;
+  for (const DpiCase& c : kDpiCases) {
+    const RECT suggested = {left, 24, left + 600, 24 + 420};
+    left += 8;
+    m_dlg.SendMessage(WM_DPICHANGED, static_cast<WPARAM>(MAKELONG(c.dpi, c.dpi)),
+                      reinterpret_cast<LPARAM>(&suggested));
+    expectFonts(c, " after the change, control ");
+    const RECT taken = platform::ui::test::WindowRect(m_dlg.GetSafeHwnd());
+    EXPECT_TRUE(taken.left == suggested.left && taken.top == suggested.top &&
+                taken.right == suggested.right && taken.bottom == suggested.bottom)
+        << c.name << ": the dialog is at " << taken.left << "," << taken.top << " to "
+        << taken.right << "," << taken.bottom;
+  }
+}
+
+// What a screen reader reads for every control that takes the focus or steps a value: the
+// names of the Linux backend, asked for through the platform's accessibility (oleacc) as a
+// screen reader asks. The number edits take theirs from the label before them, the others
+// (the pickers, the calendar, the count, the day of month, the up-downs) from the control.
+using ScreenReaderNameTest = DemoDialogWinTest;
+
+TEST_F(ScreenReaderNameTest, EveryControlThatTakesTheFocusOrStepsAValueIsNamedAsOnLinux) {
+  std::vector<int> ids(std::begin(app_test::kTabStops), std::end(app_test::kTabStops));
+  ids.insert(ids.end(),
+             {IDC_REPEAT_OFF, IDC_REPEAT_INTERVAL, IDC_REPEAT_DAY_OF_MONTH, IDC_REPEAT_WEEKDAY,
+              IDC_REPEAT_FOREVER, IDC_REPEAT_N_TIMES, IDC_REPEAT_UNTIL});
+  for (const int id : ids) {
+    EXPECT_EQ(platform::ui::test::AccessibleName(Item(id)), app_test::TabStopName(id))
+        << "control " << id;
+  }
+  const struct {
+    int spin;
+    int buddy;
+  } upDowns[] = {{IDC_COUNT_SPIN, IDC_COUNT},
+                 {IDC_DAYS_SPIN, IDC_DAYS},
+                 {IDC_HOURS_SPIN, IDC_HOURS},
+                 {IDC_MINUTES_SPIN, IDC_MINUTES},
+                 {IDC_SECONDS_SPIN, IDC_SECONDS},
+                 {IDC_MILLISECONDS_SPIN, IDC_MILLISECONDS},
+                 {IDC_DAY_OF_MONTH_SPIN, IDC_DAY_OF_MONTH}};
+  for (const auto& c : upDowns) {
+    EXPECT_EQ(platform::ui::test::AccessibleName(Item(c.spin)),
+              app_test::TabStopName(c.buddy) + " up-down")
+        << "up-down " << c.spin;
+  }
+}
+
+TEST_F(ScreenReaderNameTest, EachIntervalEditFollowsItsOwnLabelInZOrder) {
+  // The platform's own rule, which every screen reader on Windows follows: a control without a
+  // caption is named by the text just before it in z-order.
+  for (const int id : {IDC_DAYS, IDC_HOURS, IDC_MINUTES, IDC_SECONDS, IDC_MILLISECONDS}) {
+    const HWND label = platform::ui::test::PreviousInZOrder(Item(id));
+    ASSERT_NE(label, nullptr) << app_test::TabStopName(id);
+    EXPECT_EQ(platform::ui::test::ClassName(label), "Static") << app_test::TabStopName(id);
+    EXPECT_EQ(platform::ui::test::WindowText(label), app_test::TabStopName(id));
+  }
 }
 
 }  // namespace

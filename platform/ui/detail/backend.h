@@ -142,6 +142,7 @@ void DestroyDialog(Window& dialog);
 HFONT MakeFont(int height, int weight, bool italic, bool underline, bool strikeOut,
                const char* face);
 BOOL ReleaseFont(HGDIOBJ font);
+UINT DpiOfWindow(HWND hwnd);  // as GetDpiForWindow (gdi.h)
 HICON LoadIconResource(int id);
 HINSTANCE ResourceModule();
 

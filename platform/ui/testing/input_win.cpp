@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <optional>
@@ -632,6 +633,62 @@ bool DropDownOpen(const CWnd& picker) {
 bool FocusInDropDown(const CWnd& picker) {
   const HWND calendar = ShownDropDown(picker);
   return calendar != nullptr && IsPartOf(::GetFocus(), calendar);
+}
+
+std::string AccessibleName(HWND hwnd) {
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::string result = "(no accessible object)";
+  IAccessible* access = nullptr;
+  if (SUCCEEDED(::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&access))) &&
+      access != nullptr) {
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    result = "(no name)";
+    if (access->get_accName(self, &name) == S_OK && name != nullptr) {
+      result = detail::Utf8(std::wstring_view(name, ::SysStringLen(name)));
+      ::SysFreeString(name);
+    }
+    access->Release();
+  }
+  if (SUCCEEDED(com)) {
+    ::CoUninitialize();
+  }
+  return result;
+}
+
+HWND PreviousInZOrder(HWND hwnd) {
+  return ::GetWindow(hwnd, GW_HWNDPREV);
+}
+
+std::string ClassName(HWND hwnd) {
+  wchar_t name[64] = {};
+  const int length = ::GetClassNameW(hwnd, name, 64);
+  return detail::Utf8(std::wstring_view(name, static_cast<std::size_t>(std::max(length, 0))));
+}
+
+std::string WindowText(HWND hwnd) {
+  wchar_t text[256] = {};
+  const int length = ::GetWindowTextW(hwnd, text, 256);
+  return detail::Utf8(std::wstring_view(text, static_cast<std::size_t>(std::max(length, 0))));
+}
+
+int FontHeight(HWND hwnd) {
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  LOGFONTW description{};
+  return font != nullptr && ::GetObjectW(font, sizeof description, &description) != 0
+             ? static_cast<int>(description.lfHeight)
+             : 0;
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT rect{};
+  ::GetWindowRect(hwnd, &rect);
+  return rect;
 }
 
 }  // namespace platform::ui::test

@@ -8,6 +8,8 @@
 // UI thread only. A test-only library (platform_ui_testing); the program never links it.
 #pragma once
 
+#include <string>
+
 #include "platform/kernel/window_message.h"
 #include "platform/ui/testing/input.h"
 
@@ -25,5 +27,20 @@ bool Click(HWND hwnd, double fx = 0.5, double fy = 0.5);
 HWND FocusedWindow();
 bool IsShown(HWND hwnd);
 bool IsEnabled(HWND hwnd);
+
+// What a screen reader reads for `hwnd`: the name of its client object, asked for through the
+// platform's accessibility (AccessibleObjectFromWindow, oleacc); "(no accessible object)" or
+// "(no name)" when there is none. Enters COM on this thread for the call and leaves it again.
+//   AccessibleName(dlg.GetDlgItem(IDC_ALARM_TIME)->GetSafeHwnd())   // "Alarm Time"
+std::string AccessibleName(HWND hwnd);
+// The height (LOGFONT's lfHeight: negative for a character height in pixels) of the font `hwnd`
+// draws with (WM_GETFONT), 0 for the system's font; and its window rectangle on the screen.
+int FontHeight(HWND hwnd);
+RECT WindowRect(HWND hwnd);
+// The window just before `hwnd` among its siblings in z-order (nullptr: none), its platform
+// class ("Static", "Edit", ...) and its text.
+HWND PreviousInZOrder(HWND hwnd);
+std::string ClassName(HWND hwnd);
+std::string WindowText(HWND hwnd);
 
 }  // namespace platform::ui::test

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QAccessibleInterface;
+class QCalendarWidget;
 class QObject;
 class QWidget;
 
@@ -18,6 +19,15 @@ namespace platform::ui::detail {
 
 // Installs the accessibility factory for those widgets; once per process, later calls do nothing.
 void InstallAccessibleFactory();
+
+// Keeps the accessibility events about the days of `calendar` with its day grid. Qt's item view
+// under it tells of its current and selected day itself, by an index that counts the weekday and
+// week-number headings the grid leaves out, and also while the calendar is hidden (a picker's
+// drop-down follows the picker's date): a screen reader would follow the focus to another day's
+// cell, or into a window not shown. Those events are cut; the grid's own value change, which reads
+// the selected date in full, tells of each day. Best right after the calendar is made; a second
+// call does nothing.
+void KeepDayEventsInGrid(QCalendarWidget* calendar);
 
 // The interface of an up-down control's arrows, kept with the control (up_down_window.cpp);
 // nullptr for any other object.

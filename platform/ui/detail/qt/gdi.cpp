@@ -87,6 +87,11 @@ HFONT MakeFont(int height, int weight, bool italic, bool underline, bool strikeO
   return Remember(font);
 }
 
+UINT DpiOfWindow(HWND) {
+  // Qt's pixels are device-independent: Qt scales the drawing by the screen's factor itself.
+  return 96;
+}
+
 BOOL ReleaseFont(HGDIOBJ object) {
   auto* font = static_cast<HFONT__*>(object);
   if (LiveFonts().erase(font) == 0) {

@@ -8,6 +8,22 @@
 #include "platform/ui/detail/window_handles.h"
 
 namespace platform::ui::detail {
+namespace {
+
+// A control given a font of the program's keeps it when the DPI changes: the platform's dialog
+// handling would give it the template's font at the new DPI, and the program makes its own
+// fonts again (WM_DPICHANGED). From Windows 10 1703 on; before, the platform changes no font.
+void KeepFontOverDpiChanges(HWND control) {
+  using Behaviour = BOOL(WINAPI*)(HWND, DWORD, DWORD);
+  static const auto setBehaviour = reinterpret_cast<Behaviour>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetDialogControlDpiChangeBehavior")));
+  constexpr DWORD kDisableFontUpdate = 0x0001;  // DCDC_DISABLE_FONTUPDATE
+  if (setBehaviour != nullptr) {
+    setBehaviour(control, kDisableFontUpdate, kDisableFontUpdate);
+  }
+}
+
+}  // namespace
 
 Window::Window(HWND hwnd, Window* dialog)
     : m_hwnd(hwnd), m_dialog(dialog), m_binding(this, dialog != nullptr, hwnd) {
@@ -47,9 +63,17 @@ LRESULT SendToWindow(Window& window, UINT message, WPARAM wParam, LPARAM lParam)
   return result;
 }
 
-LRESULT DefaultHandling(Window& window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT DefaultHandling(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!window.isDialog()) {
     return 0;  // a control's own procedure has answered already
+  }
+  if (message == WM_DPICHANGED && lParam != 0) {
+    // The rectangle the platform suggests for the new DPI; its dialog handling then scales the
+    // template's font and layout (per-monitor awareness, version 2).
+    const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+    ::SetWindowPos(window.hwnd(), nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (message == WM_COMMAND) {
     // Commands no window row takes go on to the application object.
@@ -109,6 +133,9 @@ void SetExStyleOf(Window& window, DWORD exStyle) {
 
 void RememberFont(Window& window, CFont* font) {
   window.font = ::SendMessageW(window.hwnd(), WM_GETFONT, 0, 0) != 0 ? font : nullptr;
+  if (window.font != nullptr && !window.isDialog()) {
+    KeepFontOverDpiChanges(window.hwnd());
+  }
 }
 
 CFont* RememberedFont(const Window& window) {

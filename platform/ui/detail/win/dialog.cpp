@@ -5,6 +5,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/kernel/local_time.h"
@@ -17,8 +20,51 @@ namespace {
 // The dialog being built, between CreateDialogIndirectParam and its return.
 struct Building {
   CDialog* dialog;
+  std::span<const ControlTemplate> controls;
   Window* window = nullptr;
 };
+
+bool IsClass(std::string_view windowClass, const char* name) {
+  return windowClass.size() == std::strlen(name) &&
+         ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, windowClass.data(),
+                          static_cast<int>(windowClass.size()), name,
+                          static_cast<int>(windowClass.size())) == CSTR_EQUAL;
+}
+
+// The name a screen reader reads for control `i`, as on every backend: its accessible name, or
+// for an up-down its buddy's (the control before it) followed by " up-down"; empty where the
+// platform's own name is the one (a caption).
+std::string NameOf(std::span<const ControlTemplate> controls, std::size_t i) {
+  const ControlTemplate& control = controls[i];
+  if (!control.accessibleName.empty()) {
+    return std::string(control.accessibleName);
+  }
+  if (IsClass(control.windowClass, "msctls_updown32") && i > 0) {
+    std::string buddy = NameOf(controls, i - 1);
+    return (buddy.empty() ? std::string(controls[i - 1].caption) : buddy) + " up-down";
+  }
+  return {};
+}
+
+// Whether the platform names control `i` `name` by itself: a text by what it shows (a display
+// text says its state, not its label), any other control by a text just before it.
+bool PlatformNames(std::span<const ControlTemplate> controls, std::size_t i,
+                   std::string_view name) {
+  if (IsClass(controls[i].windowClass, "Static")) {
+    return true;
+  }
+  return i > 0 && IsClass(controls[i - 1].windowClass, "Static") && controls[i - 1].caption == name;
+}
+
+void NameControl(HWND control, std::span<const ControlTemplate> controls, std::size_t i) {
+  if (i >= controls.size()) {
+    return;
+  }
+  const std::string name = NameOf(controls, i);
+  if (!name.empty() && !PlatformNames(controls, i, name)) {
+    NameForScreenReaders(control, name);
+  }
+}
 
 // Messages whose result the dialog procedure returns itself rather than through DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
@@ -57,6 +103,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     auto dialog = std::make_unique<Window>(hwnd, nullptr);
     for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
+      NameControl(child, building->controls, dialog->controls.size());
       dialog->controls.push_back(std::make_unique<Window>(child, dialog.get()));
       StartAtTheLocalMoment(child);
     }
@@ -118,7 +165,7 @@ Window* BuildDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, Windo
   // Hidden at first: the library shows the dialog once it is initialised.
   const std::vector<BYTE> bytes =
       DialogTemplateBytes(dialogTemplate, dialogTemplate.style & ~WS_VISIBLE);
-  Building building{&dialog};
+  Building building{&dialog, dialogTemplate.controls};
   const HWND hwnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr),
                                                  reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
                                                  parent != nullptr ? parent->hwnd() : nullptr,

@@ -16,6 +16,25 @@ BOOL ReleaseFont(HGDIOBJ font) {
                                                                                       : FALSE;
 }
 
+UINT DpiOfWindow(HWND hwnd) {
+  // The window's own DPI from Windows 10 1607 on; before, the system's, which a program marked
+  // DPI-aware in its manifest draws at everywhere.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (hwnd != nullptr && dpiForWindow != nullptr) {
+    if (const UINT dpi = dpiForWindow(hwnd); dpi != 0) {
+      return dpi;
+    }
+  }
+  const HDC screen = ::GetDC(nullptr);
+  const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) {
+    ::ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
 HICON LoadIconResource(int id) {
   // Shared by the system and never released, as a loaded icon resource is.
   return ::LoadIconW(ResourceModule(), MAKEINTRESOURCEW(id));

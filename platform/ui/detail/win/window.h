@@ -64,4 +64,10 @@ int TakeMessage(MSG& msg, bool wait);
 // Whether `hwnd` is a window of the platform's class `name` ("Button", DATETIMEPICK_CLASSW, ...).
 bool IsOfClass(HWND hwnd, const wchar_t* name);
 
+// Makes `name` what a screen reader reads for `control` (through the platform's accessibility,
+// oleacc), every other property staying the platform's; for a control the platform cannot name
+// from a label (it names a control without a caption by the text just before it in z-order).
+// UI thread; holds until the control is destroyed.
+void NameForScreenReaders(HWND control, std::string_view name);
+
 }  // namespace platform::ui::detail
