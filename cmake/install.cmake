@@ -2,11 +2,28 @@
 #
 # `cmake --install` lays out a prefix that other programs build against:
 #   include/wakeminder/engine/*.h, include/wakeminder/platform/kernel/*.h
-#   lib/libwakeminder_engine.a, lib/libwakeminder_platform_kernel.a
-#   lib/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
-#   lib/pkgconfig/wakeminder.pc
-# and, when the demo program is built, bin/wakeminder with its desktop entry and hicolor icons.
+#   <libdir>/libwakeminder_engine.a, <libdir>/libwakeminder_platform_kernel.a
+#   <libdir>/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
+#   <libdir>/pkgconfig/wakeminder.pc
+# where <libdir> is lib, or on Debian lib/<multiarch triplet> (lib/x86_64-linux-gnu); and, when
+# the demo program is built, bin/wakeminder with its manual page, desktop entry and hicolor icons.
 # cmake/debian_package.cmake packs the same tree under /usr.
+
+# Debian keeps libraries and .pc files in the multiarch folder, where its cross tool chains look
+# for them. GNUInstallDirs picks it by itself only for a /usr prefix at configure time, but the
+# package is laid out under /usr at install time: pick it here, unless the libdir was given. A
+# cache made before this kept GNUInstallDirs' "lib" (typed PATH; one given on the command line is
+# untyped until then): that one is moved once.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version
+    AND NOT WAKEMINDER_MULTIARCH_LIBDIR_CHOSEN)
+  get_property(libdir_type CACHE CMAKE_INSTALL_LIBDIR PROPERTY TYPE)
+  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} OR
+      (libdir_type STREQUAL "PATH" AND "$CACHE{CMAKE_INSTALL_LIBDIR}" STREQUAL "lib"))
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}
+      CACHE PATH "Object code libraries (lib/${CMAKE_LIBRARY_ARCHITECTURE})" FORCE)
+  endif()
+  set(WAKEMINDER_MULTIARCH_LIBDIR_CHOSEN ON CACHE INTERNAL "")
+endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -74,12 +91,35 @@ install(CODE "
 ")
 install(FILES ${WAKEMINDER_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# wakeminder_install_gzipped(TEMPLATE DESTINATION): configures TEMPLATE (@VAR@ only) into the
+# build tree, compresses it as Debian wants documentation (gzip -9n: best compression, no name or
+# time stamp, so that two builds give the same bytes) and installs NAME.gz to DESTINATION.
+find_program(WAKEMINDER_GZIP gzip)
+function(wakeminder_install_gzipped template destination)
+  if(NOT WAKEMINDER_GZIP)
+    message(FATAL_ERROR "gzip is needed to install ${template}")
+  endif()
+  get_filename_component(name ${template} NAME)
+  string(REGEX REPLACE "\\.in$" "" name ${name})
+  set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
+  configure_file(${template} ${plain} @ONLY)
+  add_custom_command(OUTPUT ${plain}.gz
+    COMMAND ${WAKEMINDER_GZIP} -9nkf ${plain}
+    DEPENDS ${plain}
+    VERBATIM
+  )
+  string(MAKE_C_IDENTIFIER ${name} target)
+  add_custom_target(gzip_${target} ALL DEPENDS ${plain}.gz)
+  install(FILES ${plain}.gz DESTINATION ${destination})
+endfunction()
+
 # The demo program and, on the free desktops, its desktop integration (the Windows program carries
 # its icon as a resource).
 if(TARGET wakeminder)
   install(TARGETS wakeminder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 if(TARGET wakeminder AND NOT WIN32)
+  wakeminder_install_gzipped(packaging/wakeminder.1 ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES packaging/wakeminder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES app/res/icons/wakeminder-${size}.png
