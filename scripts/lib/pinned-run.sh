@@ -16,10 +16,10 @@ shift
   exit 2
 }
 [ "$day" = today ] && exec "$@"
-[[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] && date -d "$day" >/dev/null 2>&1 || {
+if ! [[ $day =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || ! date -d "$day" >/dev/null 2>&1; then
   echo "pinned-run: '$day' is not a day (YYYY-MM-DD)" >&2
   exit 2
-}
+fi
 library=""
 for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
   [ -f "$candidate" ] && library=$candidate
