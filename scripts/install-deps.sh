@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   clang-14 libclang-rt-14-dev
   libgtest-dev
-  qt6-base-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev
   xvfb xauth x11-apps imagemagick
   xdotool at-spi2-core dbus gir1.2-atspi-2.0 python3-gi
   orca speech-dispatcher speech-dispatcher-audio-plugins

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
@@ -82,18 +83,19 @@ class RadioAccessible : public QAccessibleWidget {
 class LineEditText : public QAccessibleTextInterface {
  public:
   explicit LineEditText(QWidget* owner) : m_owner(owner) {}
+  virtual ~LineEditText() = default;
 
   void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
     const QLineEdit* edit = Edit();
-    if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText()) {
+    if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText() && TellsSelection()) {
       *startOffset = edit->selectionStart();
       *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
     }
   }
   int selectionCount() const override {
     const QLineEdit* edit = Edit();
-    return edit != nullptr && edit->hasSelectedText() ? 1 : 0;
+    return edit != nullptr && edit->hasSelectedText() && TellsSelection() ? 1 : 0;
   }
   void addSelection(int startOffset, int endOffset) override {
     setSelection(0, startOffset, endOffset);
@@ -146,6 +148,10 @@ class LineEditText : public QAccessibleTextInterface {
     return {};
   }
 
+ protected:
+  // Whether the selection is told; a number field's is not (see EditAccessible).
+  virtual bool TellsSelection() const { return true; }
+
  private:
   QLineEdit* Edit() const {
     if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
@@ -177,9 +183,11 @@ int StepOf(const QString& action) {
   return action == QAccessibleActionInterface::decreaseAction() ? -1 : 0;
 }
 
-// An edit. With an up-down as its buddy it is a spin button: its value is its number, within the
-// up-down's range, and the up-down's steps are its increment and decrement; it is read by that
-// value, as a stock spin box is, whose text sits in an inner edit. Qt asks for the
+// An edit. With an up-down as its buddy it is a spin button: its value is the number it shows,
+// the up-down's range its bounds, and the up-down's steps its increment and decrement. Either way
+// it offers its text as shown, so that a field showing "" or more digits than a number holds is
+// read as it is, not as a 0. A spin button's selection is not told: Tab and every step select or
+// unselect its number, and a screen reader would say so each time over its value. Qt asks for the
 // interface while the edit is still being built, so the kind is decided at each call.
 class EditAccessible : public QAccessibleWidget, public LineEditText {
  public:
@@ -189,9 +197,7 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
   void* interface_cast(QAccessible::InterfaceType type) override {
     switch (type) {
       case QAccessible::TextInterface:
-        // A spin button is read by its value: with a text of its own, every selection the edit
-        // makes (Tab selects the number) would be spoken as well.
-        return Spin() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
+        return static_cast<QAccessibleTextInterface*>(this);
       case QAccessible::ValueInterface:
         return Spin() ? static_cast<QAccessibleValueInterface*>(&m_value) : nullptr;
       default:
@@ -235,9 +241,10 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
   class Value : public QAccessibleValueInterface {
    public:
     explicit Value(const EditAccessible& owner) : m_owner(owner) {}
+    // The number shown, however large; 0 while the edit shows none.
     QVariant currentValue() const override {
       bool ok = false;
-      const int value = m_owner.Edit()->text().trimmed().toInt(&ok);
+      const double value = m_owner.Edit()->text().trimmed().toDouble(&ok);
       return ok ? QVariant(value) : QVariant(0);
     }
     void setCurrentValue(const QVariant& value) override {
@@ -259,6 +266,8 @@ class EditAccessible : public QAccessibleWidget, public LineEditText {
     }
     const EditAccessible& m_owner;
   };
+
+  bool TellsSelection() const override { return !Spin(); }
 
   QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
   EditWidget* Own() const { return dynamic_cast<EditWidget*>(widget()); }
@@ -722,6 +731,30 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+void KeepDayEventsInGrid(QCalendarWidget* calendar) {
+  auto* view = qobject_cast<QAbstractItemView*>(calendar->focusProxy());
+  QItemSelectionModel* days = view != nullptr ? view->selectionModel() : nullptr;
+  if (days == nullptr) {
+    return;
+  }
+  // The view's own handlers of a new current or selected day send those events and repaint the
+  // two days; the repainting is all the calendar needs of them. Qt connects them by signature,
+  // as they are found here (the dialog's screen-reader tests fail should that change).
+  const bool current = QObject::disconnect(days, SIGNAL(currentChanged(QModelIndex, QModelIndex)),
+                                           view, SLOT(currentChanged(QModelIndex, QModelIndex)));
+  const bool selected =
+      QObject::disconnect(days, SIGNAL(selectionChanged(QItemSelection, QItemSelection)), view,
+                          SLOT(selectionChanged(QItemSelection, QItemSelection)));
+  if (current) {
+    QObject::connect(days, &QItemSelectionModel::currentChanged, view,
+                     [view] { view->viewport()->update(); });
+  }
+  if (selected) {
+    QObject::connect(days, &QItemSelectionModel::selectionChanged, view,
+                     [view] { view->viewport()->update(); });
+  }
+}
 
 void NotifyValueChanged(QWidget* widget) {
   if (widget == nullptr) {

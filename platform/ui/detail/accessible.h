@@ -7,12 +7,22 @@
 // Installed before the first dialog is built. UI thread only.
 #pragma once
 
+class QCalendarWidget;
 class QWidget;
 
 namespace platform::ui::detail {
 
 // Installs the accessibility factory for those widgets; once per process, later calls do nothing.
 void InstallAccessibleFactory();
+
+// Keeps the accessibility events about the days of `calendar` with its day grid. Qt's item view
+// under it tells of its current and selected day itself, by an index that counts the weekday and
+// week-number headings the grid leaves out, and also while the calendar is hidden (a picker's
+// drop-down follows the picker's date): a screen reader would follow the focus to another day's
+// cell, or into a window not shown. Those events are cut; the grid's own value change, which reads
+// the selected date in full, tells of each day. Best right after the calendar is made; a second
+// call does nothing.
+void KeepDayEventsInGrid(QCalendarWidget* calendar);
 
 // Tells a screen reader that the value of `widget` changed (its interface reads the new one).
 void NotifyValueChanged(QWidget* widget);

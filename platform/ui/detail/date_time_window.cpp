@@ -32,6 +32,14 @@ class PickerWidget : public QDateTimeEdit {
     lineEdit()->installEventFilter(this);
   }
 
+  // The drop-down calendar of a date, made now rather than at its first opening, so that its
+  // day grid keeps to itself what its view would say while it follows the picker unseen.
+  void KeepDropDownQuiet() {
+    if (QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr) {
+      KeepDayEventsInGrid(calendar);
+    }
+  }
+
   void OpenCalendar() {
     QCalendarWidget* calendar = calendarWidget();
     QWidget* popup = calendar->window();
@@ -195,6 +203,7 @@ class DateTimeWindow : public Window {
     // Up and Down wrap a field within its own range and never carry into the next field.
     m_edit->setWrapping(true);
     ApplyFormat();
+    m_edit->KeepDropDownQuiet();
     m_value = LocalDateTimeNow();
     Show();
     SetWidget(m_edit);
@@ -235,6 +244,7 @@ class DateTimeWindow : public Window {
 
   void StyleChanged(DWORD) override {
     ApplyFormat();
+    m_edit->KeepDropDownQuiet();
     Show();
   }
 

@@ -50,7 +50,12 @@ QString EditWindow::Text() const {
 }
 
 void EditWindow::SetText(const QString& text) {
-  m_edit->setText(text);
+  // The same text again is no change: the caret and the selection stay, and a screen reader is
+  // told nothing (the dialog's data exchange writes every field again at each change of a rule,
+  // and a reader drops announcements, the status among them, in a flood of such events).
+  if (m_edit->text() != text) {
+    m_edit->setText(text);
+  }
 }
 
 std::unique_ptr<Window> CreateEditWindow(DialogWindow& dialog, const ControlTemplate& t,

@@ -49,6 +49,7 @@ class MonthCalWindow : public Window {
       : Window(&dialog, t.id, t.style, t.exStyle),
         m_calendar(new CalendarWidget(dialog.widget(),
                                       (t.exStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) != 0)) {
+    KeepDayEventsInGrid(m_calendar);
     m_calendar->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     m_calendar->setVerticalHeaderFormat((t.style & MCS_WEEKNUMBERS) != 0
                                             ? QCalendarWidget::ISOWeekNumbers
