@@ -163,11 +163,14 @@ class Journey:
             ok = re.search(absent, spoken(lines)) is None
         self.check(what, ok, lines)
 
-    def heard_date(self, what, day, *patterns):
+    def heard_date(self, what, day, *patterns, window_stays=True):
         """Waits until this step has said `day` in full (and the patterns), and checks that it
-        never said a bare number nor the window's title."""
-        self.heard(f"{what} speaks {spoken_day(day)}, no bare number, not the window again",
-                   full_date(day), *patterns, absent=f"{BARE_NUMBER}|{TITLE}")
+        never said a bare number nor, if `window_stays`, the window's title (a key within the
+        dialog opens no window; closing the drop-down's may well return to the dialog's)."""
+        absent = f"{BARE_NUMBER}|{TITLE}" if window_stays else BARE_NUMBER
+        self.heard(f"{what} speaks {spoken_day(day)}, no bare number"
+                   f"{', not the window again' if window_stays else ''}",
+                   full_date(day), *patterns, absent=absent)
 
     def _focus_moved_from(self, before, seconds=10):
         """The focus once it has left `before` (another role or name), or None after `seconds`."""
@@ -231,7 +234,7 @@ def until_date_steps(journey, today):
     journey.keys("Right")
     journey.heard_date("Right in the drop-down", tomorrow)
     journey.keys("Return")
-    journey.heard_date("Return takes the day and", tomorrow, r"Until Date")
+    journey.heard_date("Return takes the day and", tomorrow, r"Until Date", window_stays=False)
     journey.keys("Up")
     journey.heard_date("Up in the day field of \"Until Date\"", day_field_up(tomorrow))
 
