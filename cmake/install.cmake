@@ -5,25 +5,11 @@
 #   <libdir>/libwakeminder_engine.a, <libdir>/libwakeminder_platform_kernel.a
 #   <libdir>/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
 #   <libdir>/pkgconfig/wakeminder.pc
-# where <libdir> is lib, or on Debian lib/<multiarch triplet> (lib/x86_64-linux-gnu); and, when
+# where <libdir> is lib, or on Debian lib/<multiarch triplet> (lib/x86_64-linux-gnu, chosen in
+# cmake/multiarch_libdir.cmake); and, when
 # the demo program is built, bin/wakeminder with its manual page, desktop entry and hicolor icons.
 # cmake/debian_package.cmake packs the same tree under /usr.
 
-# Debian keeps libraries and .pc files in the multiarch folder, where its cross tool chains look
-# for them. GNUInstallDirs picks it by itself only for a /usr prefix at configure time, but the
-# package is laid out under /usr at install time: pick it here, unless the libdir was given. A
-# cache made before this kept GNUInstallDirs' "lib" (typed PATH; one given on the command line is
-# untyped until then): that one is moved once.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE AND EXISTS /etc/debian_version
-    AND NOT WAKEMINDER_MULTIARCH_LIBDIR_CHOSEN)
-  get_property(libdir_type CACHE CMAKE_INSTALL_LIBDIR PROPERTY TYPE)
-  if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} OR
-      (libdir_type STREQUAL "PATH" AND "$CACHE{CMAKE_INSTALL_LIBDIR}" STREQUAL "lib"))
-    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}
-      CACHE PATH "Object code libraries (lib/${CMAKE_LIBRARY_ARCHITECTURE})" FORCE)
-  endif()
-  set(WAKEMINDER_MULTIARCH_LIBDIR_CHOSEN ON CACHE INTERNAL "")
-endif()
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
