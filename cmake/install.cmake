@@ -6,8 +6,8 @@
 #   <libdir>/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
 #   <libdir>/pkgconfig/wakeminder.pc
 # where <libdir> is lib, or on Debian lib/<multiarch triplet> (lib/x86_64-linux-gnu, chosen in
-# cmake/multiarch_libdir.cmake); and, when
-# the demo program is built, bin/wakeminder with its manual page, desktop entry and hicolor icons.
+# cmake/multiarch_libdir.cmake); and, when the demo program is built, bin/wakeminder with its
+# manual page, desktop entry and hicolor icons.
 # cmake/debian_package.cmake packs the same tree under /usr.
 
 include(GNUInstallDirs)
