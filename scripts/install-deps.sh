@@ -41,7 +41,8 @@ apt_run() {
   shift
   output=$(mktemp)
   while :; do
-    if DEBIAN_FRONTEND=noninteractive $sudo apt-get \
+    # env after sudo: sudo would drop a variable set before it.
+    if $sudo env DEBIAN_FRONTEND=noninteractive apt-get \
         -o "DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0))" "$@" 2>&1 |
         tee "$output"; then
       rm -f "$output"
