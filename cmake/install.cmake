@@ -2,11 +2,14 @@
 #
 # `cmake --install` lays out a prefix that other programs build against:
 #   include/wakeminder/engine/*.h, include/wakeminder/platform/kernel/*.h
-#   lib/libwakeminder_engine.a, lib/libwakeminder_platform_kernel.a
-#   lib/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
-#   lib/pkgconfig/wakeminder.pc
-# and, when the demo program is built, bin/wakeminder with its desktop entry and hicolor icons.
+#   <libdir>/libwakeminder_engine.a, <libdir>/libwakeminder_platform_kernel.a
+#   <libdir>/cmake/Wakeminder/ (find_package(Wakeminder CONFIG) -> Wakeminder::engine)
+#   <libdir>/pkgconfig/wakeminder.pc
+# where <libdir> is lib, or on Debian lib/<multiarch triplet> (lib/x86_64-linux-gnu, chosen in
+# cmake/multiarch_libdir.cmake); and, when the demo program is built, bin/wakeminder with its
+# manual page, desktop entry and hicolor icons.
 # cmake/debian_package.cmake packs the same tree under /usr.
+
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -74,12 +77,35 @@ install(CODE "
 ")
 install(FILES ${WAKEMINDER_PC_FILE} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# wakeminder_install_gzipped(TEMPLATE DESTINATION): configures TEMPLATE (@VAR@ only) into the
+# build tree, compresses it as Debian wants documentation (gzip -9n: best compression, no name or
+# time stamp, so that two builds give the same bytes) and installs NAME.gz to DESTINATION.
+find_program(WAKEMINDER_GZIP gzip)
+function(wakeminder_install_gzipped template destination)
+  if(NOT WAKEMINDER_GZIP)
+    message(FATAL_ERROR "gzip is needed to install ${template}")
+  endif()
+  get_filename_component(name ${template} NAME)
+  string(REGEX REPLACE "\\.in$" "" name ${name})
+  set(plain ${PROJECT_BINARY_DIR}/packaging/${name})
+  configure_file(${template} ${plain} @ONLY)
+  add_custom_command(OUTPUT ${plain}.gz
+    COMMAND ${WAKEMINDER_GZIP} -9nkf ${plain}
+    DEPENDS ${plain}
+    VERBATIM
+  )
+  string(MAKE_C_IDENTIFIER ${name} target)
+  add_custom_target(gzip_${target} ALL DEPENDS ${plain}.gz)
+  install(FILES ${plain}.gz DESTINATION ${destination})
+endfunction()
+
 # The demo program and, on the free desktops, its desktop integration (the Windows program carries
 # its icon as a resource).
 if(TARGET wakeminder)
   install(TARGETS wakeminder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 if(TARGET wakeminder AND NOT WIN32)
+  wakeminder_install_gzipped(packaging/wakeminder.1 ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES packaging/wakeminder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size IN ITEMS 16 32 48 64 128 256)
     install(FILES app/res/icons/wakeminder-${size}.png

@@ -15,7 +15,9 @@
 #   5. the packaged files are hardened and clean: the program is stripped and passes
 #      hardening-check (PIE, stack protector, fortified libc calls, full RELRO with immediate
 #      binding), the static libraries carry no debug sections and were built with the stack
-#      protector, and usr/share/doc/wakeminder/copyright is a machine-readable copyright file.
+#      protector, and usr/share/doc/wakeminder/copyright is a machine-readable copyright file;
+#   6. lintian, Debian's own package checker, reports no error and no warning on the .deb (its
+#      info and pedantic notes are advice, shown with `lintian -I --pedantic`, and do not fail).
 # The program's parts are required when the build directory builds the demo program
 # (WAKEMINDER_BUILD_UI); without it only the library parts are checked.
 #   scripts/check-package.sh build/release
@@ -68,6 +70,7 @@ library_files=(
 )
 app_files=(
   bin/wakeminder
+  share/man/man1/wakeminder.1.gz
   share/applications/wakeminder.desktop
 )
 for size in 16 32 48 64 128 256; do
@@ -282,6 +285,15 @@ head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-
 for field in 'Upstream-Name: Wakeminder' 'Files: \*' 'Copyright: .+' 'License: .+'; do
   grep -Eqx "$field" "$copyright" || fail "usr/share/doc/wakeminder/copyright lacks a line '$field'"
 done
+
+step "lintian"
+command -v lintian >/dev/null || fail "lintian is missing (Debian package lintian)"
+status=0
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+# lintian warns when it runs as root; that line is not about the package.
+grep -v '^running with root privileges' "$work/lintian.log" || true
+[ $status -eq 0 ] || fail "lintian reports the errors or warnings above on $deb (status $status)"
+echo "lintian: no errors, no warnings"
 
 if [ $with_app -eq 1 ]; then
   step "ok: library, CMake package, pkg-config, example and .deb with the program"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test, failing at the first report:
-#   1. the release build, its tests, the install package (scripts/check-package.sh), one click
-#      from a virtual X server through to the dialog (scripts/check-x11-click.sh), and a
-#      keyboard-only journey heard through the Orca screen reader (scripts/check-orca.sh);
+#   1. the release build, its tests, the install package with lintian (scripts/check-package.sh),
+#      a click from a virtual X server through to the dialog (scripts/check-x11-click.sh), and a
+#      keyboard-only journey heard through the Orca screen reader (scripts/check-orca.sh), both
+#      with the program today and at pinned days;
 #   2. the whole suite under AddressSanitizer + UndefinedBehaviorSanitizer (the dialog's tests on
 #      Qt's offscreen platform included);
 #   3. the engine, kernel and sound tests under ThreadSanitizer;

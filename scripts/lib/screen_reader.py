@@ -158,6 +158,10 @@ class ScreenReader:
                 return None
             time.sleep(0.05)
 
+    def pids(self):
+        """The process ids of speech-dispatcher and Orca while they run."""
+        return [process.pid for _, process in self._processes]
+
     def stop(self):
         """Ends Orca, then speech-dispatcher (which ends its output module)."""
         for _, process in reversed(self._processes):

@@ -9,8 +9,10 @@
 #   dialog_click 1000                     # a click in the middle of "Set Alarm"
 #   dialog_click_day 1004 25              # a click on day 25 of the month calendar
 #   dialog_wait_text 1006 '^Armed$' 10    # the text, once it matches within ten seconds
+#   dialog_start 2027-05-31 "$dir" "$program"   # the program on 31 May 2027 ($dialog_pid)
 
 dialog_title=" CWakeminder Demo App"
+dialog_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # The control identifiers, IDC_SET_ALARM=1000 and so on, from the program's own header.
 eval "$(sed -n 's/^inline constexpr int \(IDC_[A-Z_]*\) = \([0-9]*\);$/\1=\2/p' \
   "$(dirname "${BASH_SOURCE[0]}")/../../app/resource.h")"
@@ -71,4 +73,51 @@ dialog_wait_text() {
   done
   echo "control $id still shows '$text', not /$pattern/" >&2
   return 1
+}
+
+# dialog_prefix_pids PATTERN: the process ids of this prefix's processes whose command line
+# matches PATTERN (pgrep -f), one a line.
+dialog_prefix_pids() {
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    # A process may end while it is looked at.
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      echo "$pid"
+  done
+  return 0
+}
+
+# dialog_pinned_pids: the process ids of this prefix's processes whose clock is pinned.
+dialog_pinned_pids() {
+  local pid
+  for pid in $(dialog_prefix_pids .); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -q '^FAKETIME=' && echo "$pid"
+  done
+  return 0
+}
+
+# dialog_start DAY DIR PROGRAM: starts PROGRAM (the Windows program) under Wine in folder DIR,
+# its clock pinned at DAY (YYYY-MM-DD, or today for the real clock; scripts/lib/pinned-run.sh),
+# and sets $dialog_pid. A pinned program's children inherit the pin, and the first program with
+# a window starts the prefix's wineserver, services and desktop (explorer.exe): those are started
+# before it, unpinned, and stay until wine_stop. Fails when the desktop did not come up in 20 s.
+dialog_start() {
+  local day=$1 dir=$2 program=$3 deadline
+  wine_gui_ready
+  if [ "$day" != today ]; then
+    "$wineserver" -p
+    "$wine" explorer.exe /desktop >/dev/null 2>&1 &
+    deadline=$((SECONDS + 20))
+    until [ -n "$(dialog_prefix_pids 'explorer\.exe /desktop')" ]; do
+      [ $SECONDS -lt $deadline ] || {
+        echo "the prefix's desktop (explorer.exe) did not start" >&2
+        return 1
+      }
+      sleep 0.1
+    done
+    # One round trip through the server and the desktop before the program's.
+    dialog_probe_run text "$IDC_TIME" >/dev/null 2>&1 || true
+  fi
+  (cd "$dir" && exec "$dialog_lib/pinned-run.sh" "$day" "$wine" "$program") &
+  dialog_pid=$!
 }
