@@ -43,7 +43,7 @@ log=$work/run/Wakeminder.log
 # check_at DAY: the whole check with the program started at DAY (YYYY-MM-DD or today).
 check_at() {
   local day_name=$1 on=$1 year month today last day future window picked hour expected line
-  local deadline status pinned
+  local status pinned
   [ "$on" = today ] && on=$(date +%F)
   at=$day_name
   say "the program starts on $on"
@@ -91,11 +91,7 @@ check_at() {
     dialog_wait_text "$IDC_STATUS" '^Not Armed$' 10 >/dev/null || fail "an alarm yesterday stays armed"
     # Handled at once: the line carries the program's today.
     line="^[A-Z]{3} $month/$(printf %02d "$today")/$year "'[0-9]{2}:[0-9]{2}:[0-9]{2}'$'\t''\*\*\* Alarm \*\*\*'$'\r''$'
-    deadline=$((SECONDS + 10))
-    until [ -s "$log" ] && grep -Eq "$line" "$log"; do
-      [ $SECONDS -lt $deadline ] || fail "an alarm yesterday logged no line"
-      sleep 0.1
-    done
+    wait_until 10 "" grep -Esq "$line" "$log" || fail "an alarm yesterday logged no line"
     dialog_click "$IDC_ABORT" || fail "no \"ABORT\""
     say "an alarm yesterday fired at once and logged: $(tr -d '\r' <"$log")"
   fi

@@ -173,10 +173,8 @@ cp "$other"/* "$drive/Stray/"
 "$wine" cmd /c 'ping -n 10 127.0.0.1 >nul <C:\Stray\copyright.txt' &
 holder=$!
 held=$(realpath "$drive/Stray/copyright.txt")
-for _ in $(seq 200); do
-  [ -z "$(find /proc/[0-9]*/fd -lname "$held" -print -quit 2>/dev/null)" ] || break
-  sleep 0.1
-done
+held_open() { [ -n "$(find /proc/[0-9]*/fd -lname "$held" -print -quit 2>/dev/null)" ]; }
+wait_until 20 "" held_open || true
 uninstaller_waited "$drive/Stray" 'C:\Stray' || fail "the stray copy's uninstaller exited with status $?"
 [ -f "$drive/Stray/copyright.txt" ] || fail "the held file was not held"
 [ ! -e "$drive/Stray/wakeminder.exe" ] || fail "the stray copy's program is still there"

@@ -61,18 +61,19 @@ dialog_type_time() {
 # dialog_wait_text ID REGEX [SECONDS]: waits (default 20 s) until the control's text matches the
 # extended regular expression REGEX and prints it; fails with the last text seen.
 dialog_wait_text() {
-  local id=$1 pattern=$2 seconds=${3:-20} text="" deadline
-  deadline=$((SECONDS + seconds))
-  while :; do
-    text=$(dialog_text "$id") || text=""
-    if [[ $text =~ $pattern ]]; then
-      echo "$text"
-      return 0
-    fi
-    [ $SECONDS -lt $deadline ] || break
-  done
+  local id=$1 pattern=$2 seconds=${3:-20} text=""
+  if wait_until "$seconds" "" dialog_text_matches "$id" "$pattern"; then
+    echo "$text"
+    return 0
+  fi
   echo "control $id still shows '$text', not /$pattern/" >&2
   return 1
+}
+
+# dialog_text_matches ID REGEX: sets text to the control's text; succeeds when it matches REGEX.
+dialog_text_matches() {
+  text=$(dialog_text "$1") || text=""
+  [[ $text =~ $2 ]]
 }
 
 # dialog_prefix_pids PATTERN: the process ids of this prefix's processes whose command line
@@ -96,25 +97,26 @@ dialog_pinned_pids() {
   return 0
 }
 
+# dialog_desktop_runs: succeeds while the prefix's desktop (explorer.exe /desktop) runs.
+dialog_desktop_runs() {
+  [ -n "$(dialog_prefix_pids 'explorer\.exe /desktop')" ]
+}
+
 # dialog_start DAY DIR PROGRAM: starts PROGRAM (the Windows program) under Wine in folder DIR,
 # its clock pinned at DAY (YYYY-MM-DD, or today for the real clock; scripts/lib/pinned-run.sh),
 # and sets $dialog_pid. A pinned program's children inherit the pin, and the first program with
 # a window starts the prefix's wineserver, services and desktop (explorer.exe): those are started
 # before it, unpinned, and stay until wine_stop. Fails when the desktop did not come up in 20 s.
 dialog_start() {
-  local day=$1 dir=$2 program=$3 deadline
+  local day=$1 dir=$2 program=$3
   wine_gui_ready
   if [ "$day" != today ]; then
     "$wineserver" -p
     "$wine" explorer.exe /desktop >/dev/null 2>&1 &
-    deadline=$((SECONDS + 20))
-    until [ -n "$(dialog_prefix_pids 'explorer\.exe /desktop')" ]; do
-      [ $SECONDS -lt $deadline ] || {
-        echo "the prefix's desktop (explorer.exe) did not start" >&2
-        return 1
-      }
-      sleep 0.1
-    done
+    wait_until 20 "" dialog_desktop_runs || {
+      echo "the prefix's desktop (explorer.exe) did not start" >&2
+      return 1
+    }
     # One round trip through the server and the desktop before the program's.
     dialog_probe_run text "$IDC_TIME" >/dev/null 2>&1 || true
   fi
