@@ -283,16 +283,20 @@ void DialogWindow::KeepFocusUsable(const Window& changed) {
 }
 
 DialogWindow::~DialogWindow() {
-  if (!m_destroyed) {
-    DetachAll();
-    if (m_queue != nullptr) {
-      m_queue->Close();
-    }
+  if (!m_destroyed && m_queue != nullptr) {
+    m_queue->Close();
   }
   m_destroyed = true;  // the widgets' hooks stop here
+  // Every window cuts its hooks into the widgets, then the widgets go while every window still
+  // exists: an event their destruction sends (the focus leaving a control) reaches filters whose
+  // window is still there. The windows go last.
+  for (const auto& control : m_controls) {
+    control->DetachAll();
+  }
+  DetachAll();
+  delete widget();
   m_controls.clear();
   m_context.reset();
-  delete widget();
 }
 
 DialogWidget* DialogWindow::dialogWidget() const {
