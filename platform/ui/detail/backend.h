@@ -118,7 +118,8 @@ Window* FindControl(const Window& dialog, int id);
 std::vector<Window*> RadioGroupOf(const Window& first);
 void FocusFirstTabStop(Window& dialog);
 void ShowDialog(Window& dialog);
-// Shows the dialog and runs its modal loop until EndModalLoop.
+// Shows the dialog and runs its modal loop until EndModalLoop, which hides it at once, and the
+// messages posted to it before EndModalLoop have been handled.
 void RunModalLoop(Window& dialog, CDialog& owner);
 void EndModalLoop(Window& dialog, int result);
 // Dialog units to pixels with the dialog font's base units, each edge rounded.

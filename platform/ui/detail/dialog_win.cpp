@@ -76,6 +76,9 @@ void WriteTemplate(const DialogTemplate& t, TemplateWriter& out) {
   }
 }
 
+// The wParam of the WM_NULL that marks where a modal loop ends in the queue (EndModalLoop).
+constexpr WPARAM kEndOfPosted = 0x454E44;
+
 // The dialog being built, between CreateDialogIndirectParam and its return.
 struct Building {
   CDialog* dialog;
@@ -212,7 +215,7 @@ void RunModalLoop(Window& dialog, CDialog&) {
   ShowDialog(dialog);
   for (;;) {
     Window* window = WindowFromHandle(hwnd);
-    if (window == nullptr || window->ended) {
+    if (window == nullptr || (window->ended && !window->endPosted)) {
       return;
     }
     MSG msg;
@@ -223,6 +226,12 @@ void RunModalLoop(Window& dialog, CDialog&) {
       }
       return;
     }
+    if (msg.hwnd == hwnd && msg.message == WM_NULL && msg.wParam == kEndOfPosted) {
+      if (Window* ending = WindowFromHandle(hwnd)) {
+        ending->endPosted = false;  // what was posted before the end has been handled
+      }
+      continue;
+    }
     if (!::IsDialogMessageW(hwnd, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
@@ -231,9 +240,15 @@ void RunModalLoop(Window& dialog, CDialog&) {
 }
 
 void EndModalLoop(Window& dialog, int /*result*/) {
-  dialog.ended = true;
   ::ShowWindow(dialog.hwnd(), SW_HIDE);
-  ::PostMessageW(dialog.hwnd(), WM_NULL, 0, 0);  // wakes the loop to see it
+  if (dialog.ended) {
+    return;
+  }
+  dialog.ended = true;
+  // The loop ends at this message, which comes out of the queue after every message posted
+  // before it (the alarms' notifications among them), so those are still handled before the
+  // window goes. A queue too full to take it ends the loop at once.
+  dialog.endPosted = ::PostMessageW(dialog.hwnd(), WM_NULL, kEndOfPosted, 0) != FALSE;
 }
 
 void DestroyDialog(Window& dialog) {

@@ -1,6 +1,7 @@
 #include "platform/ui/detail/dialog_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMetaObject>
@@ -9,9 +10,9 @@
 
 #include "platform/ui/detail/accessible.h"
 #include "platform/ui/detail/gdi_internal.h"
+#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/posted_queue.h"
 #include "platform/ui/detail/qt_text.h"
-#include "platform/ui/detail/hooks.h"
 #include "platform/ui/detail/ui_start.h"
 #include "platform/ui/detail/widgets.h"
 #include "platform/ui/win_app.h"
@@ -383,9 +384,26 @@ void DialogWindow::RunModal() {
         Qt::QueuedConnection);
   }
   widget->exec();
+  // Hidden already; what was posted before the end is still handled, turn by turn of a loop, as
+  // the posted close of a logout has it handled before the close.
+  if (m_ending && !m_postedBeforeEndHandled && !m_destroyed) {
+    QEventLoop rest;
+    m_rest = &rest;
+    rest.exec();
+    m_rest = nullptr;
+  }
 }
 
 void DialogWindow::End(int result) {
+  if (!m_ending) {
+    m_ending = true;
+    m_queue->WhenHandled([this] {
+      m_postedBeforeEndHandled = true;
+      if (m_rest != nullptr) {
+        m_rest->quit();
+      }
+    });
+  }
   dialogWidget()->done(result);
 }
 
@@ -398,6 +416,9 @@ void DialogWindow::Destroy() {
   widget()->hide();
   StopTimers();
   m_queue->Close();
+  if (m_rest != nullptr) {
+    m_rest->quit();  // nothing more will be handled
+  }
   for (const auto& control : m_controls) {
     control->DetachAll();
     control->Unregister();
