@@ -43,6 +43,7 @@ void PostedQueue::DeliverOne() {
     }
     next = m_messages.front();
     m_messages.pop_front();
+    ++m_taken;
   }
   m_dispatch(next.target, next.message, next.wParam, next.lParam);
   std::function<void()> handled;
@@ -50,7 +51,6 @@ void PostedQueue::DeliverOne() {
     // The next delivery is scheduled only now, behind whatever the handler let arrive, so that
     // handlers never nest and waiting input always comes first.
     const platform::CriticalSectionGuard queue(m_csQueue);
-    ++m_taken;
     if (m_whenHandled && m_taken >= m_waitFor) {
       handled.swap(m_whenHandled);
     }

@@ -62,7 +62,8 @@ class PostedQueue : public std::enable_shared_from_this<PostedQueue> {
   QObject* m_context WAKEMINDER_GUARDED_BY(m_csQueue);  // nullptr once closed
   std::deque<Message> m_messages WAKEMINDER_GUARDED_BY(m_csQueue);
   bool m_deliveryScheduled WAKEMINDER_GUARDED_BY(m_csQueue) = false;
-  // Messages taken since creation, and how many of them WhenHandled waits to see taken.
+  // Messages taken out since creation (the one being handled included), and how many of them
+  // WhenHandled waits to see handled.
   std::uint64_t m_taken WAKEMINDER_GUARDED_BY(m_csQueue) = 0;
   std::uint64_t m_waitFor WAKEMINDER_GUARDED_BY(m_csQueue) = 0;
   std::function<void()> m_whenHandled;  // UI thread only
