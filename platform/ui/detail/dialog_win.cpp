@@ -131,6 +131,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     building->window = dialog.release();
     return FALSE;  // the library sends WM_INITDIALOG through the table and sets the focus
   }
+  if (message == WM_NULL && wParam == kEndOfPosted) {
+    // Whichever loop takes it (a message box's as well): what was posted before the end of the
+    // modal loop has been handled.
+    window->endPosted = false;
+    return TRUE;
+  }
   if (message == WM_NCDESTROY) {
     for (const auto& control : window->controls) {
       control->DetachAll();
@@ -225,12 +231,6 @@ void RunModalLoop(Window& dialog, CDialog&) {
         ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside this one
       }
       return;
-    }
-    if (msg.hwnd == hwnd && msg.message == WM_NULL && msg.wParam == kEndOfPosted) {
-      if (Window* ending = WindowFromHandle(hwnd)) {
-        ending->endPosted = false;  // what was posted before the end has been handled
-      }
-      continue;
     }
     if (!::IsDialogMessageW(hwnd, &msg)) {
       ::TranslateMessage(&msg);
