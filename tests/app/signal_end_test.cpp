@@ -8,15 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <ostream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,13 +44,14 @@ std::string ReadLine(int fd, std::chrono::milliseconds bound) {
   }
 }
 
-// The child `program` (the signal child unless said) with `argument` if one is given, started with
-// the three signals at their default action, whatever this process has, except `ignored`, which it
-// starts with ignored (as nohup starts a program).
+// The child `program` (the signal child unless said) with `argument` if one is given and this
+// process's environment after `environment`, started with the three signals at their default
+// action, whatever this process has, except `ignored`, which it starts with ignored (as nohup
+// starts a program).
 class Child {
  public:
   explicit Child(int ignored = 0, const char* program = WAKEMINDER_SIGNAL_CHILD,
-                 const char* argument = nullptr) {
+                 const char* argument = nullptr, const std::vector<std::string>& environment = {}) {
     int in[2];
     int out[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -80,7 +79,16 @@ class Child {
       ::sigaction(ignored, &ignore, &kept);
     }
     std::array<char*, 3> argv{const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-    EXPECT_EQ(::posix_spawn(&m_pid, argv[0], &files, &attributes, argv.data(), environ), 0);
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+      envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    EXPECT_EQ(::posix_spawn(&m_pid, argv[0], &files, &attributes, argv.data(), envp.data()), 0);
     if (ignored != 0) {
       ::sigaction(ignored, &kept, nullptr);
     }
@@ -195,52 +203,22 @@ TEST(SignalNestedLoopTest, ASignalWithTheMonthMenuOpenEndsItsLoopAndThenTheProgr
   EXPECT_EQ(WEXITSTATUS(child.status()), 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kSoonAfterTheStart = 15ms;  // the sanitizer's own start-up comes first
-#else
-constexpr auto kSoonAfterTheStart = 5ms;
-#endif
-
-// How many of `runs` starts of `program` a SIGTERM `after` the start leaves to exit with 0.
-int EndsWithZero(const char* program, int runs, std::chrono::milliseconds after) {
-  int zero = 0;
-  for (int run = 0; run < runs; ++run) {
-    Child child(0, program);
-    if (child.pid() <= 0) {
-      continue;
-    }
-    std::this_thread::sleep_for(after);
-    ::kill(child.pid(), SIGTERM);
-    const bool ended = child.Ended(30s);
-    zero += ended && WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0 ? 1 : 0;
-  }
-  return zero;
-}
-
-// A signal in the first milliseconds after the start kills a program whose handler comes late;
-// one that comes before the process's first instruction kills any. No code of a program runs
-// before the loader has mapped its libraries, so the bar is a program with the program's libraries
-// that takes SIGTERM over before they start, measured beside the program, turn by turn, on the
-// same machine at the same time.
-TEST(SignalAtTheStartTest, ASignalSoonAfterTheStartEndsTheProgramWithZeroAsOftenAsTheBar) {
+// A logout while the program's libraries start: the first library start-up code to run raises
+// SIGTERM, long before the Qt application exists. No dialog, nothing to log: the program ends at
+// once with 0, as closing it would.
+TEST(SignalAtTheStartTest, ASignalWhileTheLibrariesStartEndsTheProgramWithZero) {
   app_test::ScratchDirectory scratch;
-  constexpr int kTurns = 10;
-  constexpr int kRunsPerTurn = 4;
-  constexpr int kRuns = kTurns * kRunsPerTurn;
-  int program = 0;
-  int bar = 0;
-  for (int turn = 0; turn < kTurns; ++turn) {
-    bar += EndsWithZero(WAKEMINDER_EARLY_SIGNAL_BAR, kRunsPerTurn, kSoonAfterTheStart);
-    program += EndsWithZero(WAKEMINDER_PROGRAM, kRunsPerTurn, kSoonAfterTheStart);
-  }
-  // Chance: three standard deviations of the difference of two such counts, and two starts at
-  // the least.
-  const double p = static_cast<double>(bar) / kRuns;
-  const int chance =
-      std::max(2, static_cast<int>(std::ceil(3 * std::sqrt(2 * kRuns * p * (1 - p)))));
-  EXPECT_GE(program + chance, bar) << "SIGTERM " << kSoonAfterTheStart.count()
-                                   << " ms after the start: the program ended with 0 in " << program
-                                   << " of " << kRuns << " starts, the bar in " << bar;
+  const std::vector<std::string> environment = {
+      "LD_PRELOAD=" WAKEMINDER_LOGOUT_AT_LIBRARY_START,
+      // The sanitizer's runtime then is not the first library loaded, which it lets pass.
+      "ASAN_OPTIONS=verify_asan_link_order=0"};
+  Child child(0, WAKEMINDER_PROGRAM, nullptr, environment);
+  ASSERT_GT(child.pid(), 0);
+  ASSERT_TRUE(child.Ended(30s)) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(child.status()))
+      << "killed by signal " << WTERMSIG(child.status()) << " during its start-up";
+  EXPECT_EQ(WEXITSTATUS(child.status()), 0);
+  EXPECT_TRUE(app_test::LogLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest,
