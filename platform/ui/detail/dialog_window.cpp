@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -383,14 +384,18 @@ void DialogWindow::RunModal() {
         },
         Qt::QueuedConnection);
   }
+  // The window may be destroyed and deleted inside its loop; then nothing of it is touched after.
+  const QPointer<DialogWidget> alive(widget);
   widget->exec();
   // Hidden already; what was posted before the end is still handled, turn by turn of a loop, as
   // the posted close of a logout has it handled before the close.
-  if (m_ending && !m_postedBeforeEndHandled && !m_destroyed) {
+  if (alive != nullptr && m_ending && !m_postedBeforeEndHandled && !m_destroyed) {
     QEventLoop rest;
     m_rest = &rest;
     rest.exec();
-    m_rest = nullptr;
+    if (alive != nullptr) {
+      m_rest = nullptr;
+    }
   }
 }
 
