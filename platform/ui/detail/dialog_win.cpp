@@ -80,6 +80,9 @@ void WriteTemplate(const DialogTemplate& t, TemplateWriter& out) {
   }
 }
 
+// The wParam of the WM_NULL that marks where a modal loop ends in the queue (EndModalLoop).
+constexpr WPARAM kEndOfPosted = 0x454E44;
+
 // The dialog being built, between CreateDialogIndirectParam and its return.
 struct Building {
   CDialog* dialog;
@@ -176,6 +179,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     building->window = dialog.release();
     return FALSE;  // the library sends WM_INITDIALOG through the table and sets the focus
   }
+  if (message == WM_NULL && wParam == kEndOfPosted) {
+    // Whichever loop takes it (a message box's as well): what was posted before the end of the
+    // modal loop has been handled.
+    window->endPosted = false;
+    return TRUE;
+  }
   if (message == WM_NCDESTROY) {
     for (const auto& control : window->controls) {
       control->DetachAll();
@@ -260,7 +269,7 @@ void RunModalLoop(Window& dialog, CDialog&) {
   ShowDialog(dialog);
   for (;;) {
     Window* window = WindowFromHandle(hwnd);
-    if (window == nullptr || window->ended) {
+    if (window == nullptr || (window->ended && !window->endPosted)) {
       return;
     }
     MSG msg;
@@ -279,9 +288,15 @@ void RunModalLoop(Window& dialog, CDialog&) {
 }
 
 void EndModalLoop(Window& dialog, int /*result*/) {
-  dialog.ended = true;
   ::ShowWindow(dialog.hwnd(), SW_HIDE);
-  ::PostMessageW(dialog.hwnd(), WM_NULL, 0, 0);  // wakes the loop to see it
+  if (dialog.ended) {
+    return;
+  }
+  dialog.ended = true;
+  // The loop ends at this message, which comes out of the queue after every message posted
+  // before it (the alarms' notifications among them), so those are still handled before the
+  // window goes. A queue too full to take it ends the loop at once.
+  dialog.endPosted = ::PostMessageW(dialog.hwnd(), WM_NULL, kEndOfPosted, 0) != FALSE;
 }
 
 void DestroyDialog(Window& dialog) {
