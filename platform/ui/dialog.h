@@ -4,9 +4,10 @@
 // DoModal builds the window and every control from the template (in template order: z-order,
 // tab order; WS_GROUP starts each radio group), calls OnInitDialog, shows the window and runs
 // its event loop until EndDialog. Closing the window (the close box, Escape) goes through the
-// table as WM_CLOSE and IDCANCEL, whose default handling calls EndDialog(IDCANCEL). After the
-// loop the window is destroyed (WM_DESTROY through the table) and DoModal returns the value
-// given to EndDialog. The dialog cannot be maximised or resized.
+// table as WM_CLOSE and IDCANCEL, whose default handling calls EndDialog(IDCANCEL). EndDialog
+// hides the window at once; the messages posted to it before then are still handled, one a turn
+// of the loop as before. Then the window is destroyed (WM_DESTROY through the table) and DoModal
+// returns the value given to EndDialog. The dialog cannot be maximised or resized.
 #pragma once
 
 #include "platform/ui/controls.h"
@@ -32,8 +33,8 @@ class CDialog : public CWnd {
   void DoDataExchange(CDataExchange* pDX) override;
   virtual void OnOK();      // UpdateData(TRUE), then EndDialog(IDOK)
   virtual void OnCancel();  // EndDialog(IDCANCEL)
-  // Ends the modal loop with `result` (the window is destroyed after it). For a modeless
-  // dialog, hides it.
+  // Hides the dialog and ends the modal loop with `result` once the messages posted to it by now
+  // have been handled (the window is destroyed after it). For a modeless dialog, hides it.
   void EndDialog(int result);
   // Converts a rectangle from dialog units to pixels with the dialog font's base units.
   //   base units 6 x 13: {15, 49, 77, 64} -> {23, 80, 116, 104}

@@ -1,7 +1,8 @@
 // A logout (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) ends the program as its close box does: the
-// alarms whose notifications were queued are logged, the worker is joined and the exit code is 0.
-// The program runs in a child process (signal_child.cpp) that has six notifications queued when
-// the signal comes.
+// alarms whose notifications were queued are logged, every loop nested in the dialog's (the
+// calendar's menu of months) ends, the worker is joined and the exit code is 0; from the start of
+// the process on, before the dialog exists, it ends at once with 0. The program runs in a child
+// process: signal_child.cpp, made ready for the signal, or the program itself.
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +44,14 @@ std::string ReadLine(int fd, std::chrono::milliseconds bound) {
   }
 }
 
-// The child, started with the three signals at their default action, whatever this process has,
-// except `ignored`, which it starts with ignored (as nohup starts a program).
+// The child `program` (the signal child unless said) with `argument` if one is given and this
+// process's environment after `environment`, started with the three signals at their default
+// action, whatever this process has, except `ignored`, which it starts with ignored (as nohup
+// starts a program).
 class Child {
  public:
-  explicit Child(int ignored = 0) {
+  explicit Child(int ignored = 0, const char* program = WAKEMINDER_SIGNAL_CHILD,
+                 const char* argument = nullptr, const std::vector<std::string>& environment = {}) {
     int in[2];
     int out[2];
     EXPECT_EQ(::pipe(in), 0);
@@ -73,8 +78,17 @@ class Child {
     if (ignored != 0) {
       ::sigaction(ignored, &ignore, &kept);
     }
-    std::array<char*, 2> argv{const_cast<char*>(WAKEMINDER_SIGNAL_CHILD), nullptr};
-    EXPECT_EQ(::posix_spawn(&m_pid, argv[0], &files, &attributes, argv.data(), environ), 0);
+    std::array<char*, 3> argv{const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+      envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    EXPECT_EQ(::posix_spawn(&m_pid, argv[0], &files, &attributes, argv.data(), envp.data()), 0);
     if (ignored != 0) {
       ::sigaction(ignored, &kept, nullptr);
     }
@@ -176,6 +190,35 @@ TEST(SignalIgnoredTest, ASignalTheProgramStartsWithIgnoredStaysIgnored) {
   child.WriteLine();
   ASSERT_TRUE(child.Ended(30s));
   EXPECT_TRUE(WIFEXITED(child.status()) && WEXITSTATUS(child.status()) == 0);
+}
+
+TEST(SignalNestedLoopTest, ASignalWithTheMonthMenuOpenEndsItsLoopAndThenTheProgram) {
+  app_test::ScratchDirectory scratch;
+  Child child(0, WAKEMINDER_SIGNAL_CHILD, "month-menu");
+  ASSERT_GT(child.pid(), 0);
+  ASSERT_EQ(child.ReadLine(), "ready");
+  ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+  ASSERT_TRUE(child.Ended(5s)) << "the menu's loop held the program after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(child.status())) << "killed by signal " << WTERMSIG(child.status());
+  EXPECT_EQ(WEXITSTATUS(child.status()), 0);
+}
+
+// A logout while the program's libraries start: the first library start-up code to run raises
+// SIGTERM, long before the Qt application exists. No dialog, nothing to log: the program ends at
+// once with 0, as closing it would.
+TEST(SignalAtTheStartTest, ASignalWhileTheLibrariesStartEndsTheProgramWithZero) {
+  app_test::ScratchDirectory scratch;
+  const std::vector<std::string> environment = {
+      "LD_PRELOAD=" WAKEMINDER_LOGOUT_AT_LIBRARY_START,
+      // The sanitizer's runtime then is not the first library loaded, which it lets pass.
+      "ASAN_OPTIONS=verify_asan_link_order=0"};
+  Child child(0, WAKEMINDER_PROGRAM, nullptr, environment);
+  ASSERT_GT(child.pid(), 0);
+  ASSERT_TRUE(child.Ended(30s)) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(child.status()))
+      << "killed by signal " << WTERMSIG(child.status()) << " during its start-up";
+  EXPECT_EQ(WEXITSTATUS(child.status()), 0);
+  EXPECT_TRUE(app_test::LogLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEndTest,

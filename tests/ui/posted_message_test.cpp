@@ -62,6 +62,32 @@ TEST_F(Fixture, MessagesStillQueuedWhenTheWindowGoesAreDropped) {
   EXPECT_EQ(dlg->log.back(), "destroy");
 }
 
+TEST(ModalPostedMessages, EndDialogLetsWhatWasPostedBeforeItBeHandledAndNothingAfter) {
+  platform::ui::test::EnsureUiStarted();
+  platform::ui::RegisterDialogResource(kTemplateId, TestTemplate());
+  CTestDlg dialog;
+  // The first message, handled inside the modal loop, posts four more, ends the dialog and posts
+  // a sixth.
+  dialog.onInit = [&dialog] { dialog.PostMessage(kTestMessage, 0, 0); };
+  dialog.onMessage = [&dialog](WPARAM w) {
+    if (w == 0) {
+      for (WPARAM i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(dialog.PostMessage(kTestMessage, i, 0));
+      }
+      dialog.EndDialog(IDOK);
+      ASSERT_TRUE(dialog.PostMessage(kTestMessage, 5, 0));
+    }
+  };
+  const INT_PTR result = dialog.DoModal();
+  if (result == -1 && platform::ui::test::UnderWine()) {
+    GTEST_SKIP() << "no window can be made here (Wine without a display)";
+  }
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.log,
+            (std::vector<std::string>{"init", "message 0 0", "message 1 0", "message 2 0",
+                                      "message 3 0", "message 4 0", "destroy"}));
+}
+
 TEST_F(Fixture, AHandlerMayDestroyItsOwnWindow) {
   // Destroyed inside the handler of a posted message, then of a click: the widgets stay until
   // the loop turns, the messages still queued are dropped.

@@ -1,9 +1,11 @@
 #include "platform/ui/detail/qt/dialog_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -282,16 +284,20 @@ void DialogWindow::KeepFocusUsable(const Window& changed) {
 }
 
 DialogWindow::~DialogWindow() {
-  if (!m_destroyed) {
-    DetachAll();
-    if (m_queue != nullptr) {
-      m_queue->Close();
-    }
+  if (!m_destroyed && m_queue != nullptr) {
+    m_queue->Close();
   }
   m_destroyed = true;  // the widgets' hooks stop here
+  // Every window cuts its hooks into the widgets, then the widgets go while every window still
+  // exists: an event their destruction sends (the focus leaving a control) reaches filters whose
+  // window is still there. The windows go last.
+  for (const auto& control : m_controls) {
+    control->DetachAll();
+  }
+  DetachAll();
+  delete widget();
   m_controls.clear();
   m_context.reset();
-  delete widget();
 }
 
 DialogWidget* DialogWindow::dialogWidget() const {
@@ -377,10 +383,31 @@ void DialogWindow::RunModal() {
         },
         Qt::QueuedConnection);
   }
+  // The window may be destroyed and deleted inside its loop; then nothing of it is touched after.
+  const QPointer<DialogWidget> alive(widget);
   widget->exec();
+  // Hidden already; what was posted before the end is still handled, turn by turn of a loop, as
+  // the posted close of a logout has it handled before the close.
+  if (alive != nullptr && m_ending && !m_postedBeforeEndHandled && !m_destroyed) {
+    QEventLoop rest;
+    m_rest = &rest;
+    rest.exec();
+    if (alive != nullptr) {
+      m_rest = nullptr;
+    }
+  }
 }
 
 void DialogWindow::End(int result) {
+  if (!m_ending) {
+    m_ending = true;
+    m_queue->WhenHandled([this] {
+      m_postedBeforeEndHandled = true;
+      if (m_rest != nullptr) {
+        m_rest->quit();
+      }
+    });
+  }
   dialogWidget()->done(result);
 }
 
@@ -393,6 +420,9 @@ void DialogWindow::Destroy() {
   widget()->hide();
   StopTimers();
   m_queue->Close();
+  if (m_rest != nullptr) {
+    m_rest->quit();  // nothing more will be handled
+  }
   for (const auto& control : m_controls) {
     control->DetachAll();
     control->Unregister();

@@ -10,6 +10,7 @@
 
 #include "platform/ui/detail/qt/window.h"
 
+class QEventLoop;
 class QObject;
 
 namespace platform::ui::detail {
@@ -49,8 +50,10 @@ class DialogWindow : public Window {
   // a radio group is entered at its checked button. Returns whether the focus moved.
   //   focus on "Repeat every" (checked, no tab stop), Tab: the next tab stop after its group
   bool MoveTabFocus(bool next);
-  // Shows the dialog modally and returns when it has ended (EndDialog).
+  // Shows the dialog modally and returns when it has ended (EndDialog) and the messages posted to
+  // it before the end have been handled, as each turn of the loop would have handled them.
   void RunModal();
+  // Hides the dialog and ends its modal loop once what was posted to it by now is handled.
   void End(int result);
   // WM_DESTROY through the table, then timers stopped, posted messages dropped, handles
   // unregistered and every CWnd detached. The widgets stay until the object is deleted.
@@ -83,6 +86,9 @@ class DialogWindow : public Window {
   int m_baseX = 1;
   int m_baseY = 1;
   bool m_destroyed = false;
+  bool m_ending = false;  // End has run: the loop waits for what was posted before
+  bool m_postedBeforeEndHandled = false;
+  QEventLoop* m_rest = nullptr;  // runs after the modal loop until then, while RunModal waits
 };
 
 // Destroys and deletes `window`; when a message handler is running, the deletion waits for the

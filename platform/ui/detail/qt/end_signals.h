@@ -1,13 +1,16 @@
 // The ends a session or a terminal asks for: SIGTERM (a logout, kill), SIGHUP (the terminal gone)
 // and SIGINT (Ctrl+C) end the program as the close box of its main window does, after the messages
-// already posted to that window (queued alarm notifications among them). UI thread.
+// already posted to that window (queued alarm notifications among them), and with every menu,
+// drop-down and message box in front of it closed first. Before there is a window to close they
+// end it at once with exit code 0. TakeOverEndSignals (backend.h), the program's very first step,
+// installs the handlers; EndOnSignals hands the signals to the UI thread. UI thread only.
 #pragma once
 
 namespace platform::ui::detail {
 
-// Installs the handlers once the Qt application exists. A signal the program was started with
-// ignored (nohup) stays ignored. When a signal comes and there is no main window to close, the
-// program ends by the signal's default action, as it would without these handlers.
+// Once the Qt application exists: from here on a signal ends the program as the main window's
+// close box does; with no main window to close, at once with exit code 0. Takes the signals over
+// first if TakeOverEndSignals has not run.
 void EndOnSignals();
 
 }  // namespace platform::ui::detail

@@ -43,19 +43,45 @@ void PostedQueue::DeliverOne() {
     }
     next = m_messages.front();
     m_messages.pop_front();
+    ++m_taken;
   }
   m_dispatch(next.target, next.message, next.wParam, next.lParam);
-  // The next delivery is scheduled only now, behind whatever the handler let arrive, so that
-  // handlers never nest and waiting input always comes first.
-  const platform::CriticalSectionGuard queue(m_csQueue);
-  if (m_context != nullptr && !m_messages.empty()) {
-    ScheduleLocked();
-  } else {
-    m_deliveryScheduled = false;
+  std::function<void()> handled;
+  {
+    // The next delivery is scheduled only now, behind whatever the handler let arrive, so that
+    // handlers never nest and waiting input always comes first.
+    const platform::CriticalSectionGuard queue(m_csQueue);
+    if (m_whenHandled && m_taken >= m_waitFor) {
+      handled.swap(m_whenHandled);
+    }
+    if (m_context != nullptr && !m_messages.empty()) {
+      ScheduleLocked();
+    } else {
+      m_deliveryScheduled = false;
+    }
+  }
+  if (handled) {
+    handled();
   }
 }
 
+void PostedQueue::WhenHandled(std::function<void()> then) {
+  if (m_whenHandled) {
+    return;
+  }
+  {
+    const platform::CriticalSectionGuard queue(m_csQueue);
+    if (m_context != nullptr && !m_messages.empty()) {
+      m_waitFor = m_taken + m_messages.size();
+      m_whenHandled = std::move(then);
+      return;
+    }
+  }
+  then();
+}
+
 void PostedQueue::Close() {
+  m_whenHandled = nullptr;
   const platform::CriticalSectionGuard queue(m_csQueue);
   m_context = nullptr;
   m_messages.clear();

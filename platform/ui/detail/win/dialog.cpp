@@ -17,6 +17,9 @@
 namespace platform::ui::detail {
 namespace {
 
+// The wParam of the WM_NULL that marks where a modal loop ends in the queue (EndModalLoop).
+constexpr WPARAM kEndOfPosted = 0x454E44;
+
 // The dialog being built, between CreateDialogIndirectParam and its return.
 struct Building {
   CDialog* dialog;
@@ -111,6 +114,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     building->window = dialog.release();
     return FALSE;  // the library sends WM_INITDIALOG through the table and sets the focus
   }
+  if (message == WM_NULL && wParam == kEndOfPosted) {
+    // Whichever loop takes it (a message box's as well): what was posted before the end of the
+    // modal loop has been handled.
+    window->endPosted = false;
+    return TRUE;
+  }
   if (message == WM_NCDESTROY) {
     for (const auto& control : window->controls) {
       control->DetachAll();
@@ -196,7 +205,7 @@ void RunModalLoop(Window& dialog, CDialog&) {
   ShowDialog(dialog);
   for (;;) {
     Window* window = WindowFromHandle(hwnd);
-    if (window == nullptr || window->ended) {
+    if (window == nullptr || (window->ended && !window->endPosted)) {
       return;
     }
     MSG msg;
@@ -215,9 +224,15 @@ void RunModalLoop(Window& dialog, CDialog&) {
 }
 
 void EndModalLoop(Window& dialog, int /*result*/) {
-  dialog.ended = true;
   ::ShowWindow(dialog.hwnd(), SW_HIDE);
-  ::PostMessageW(dialog.hwnd(), WM_NULL, 0, 0);  // wakes the loop to see it
+  if (dialog.ended) {
+    return;
+  }
+  dialog.ended = true;
+  // The loop ends at this message, which comes out of the queue after every message posted
+  // before it (the alarms' notifications among them), so those are still handled before the
+  // window goes. A queue too full to take it ends the loop at once.
+  dialog.endPosted = ::PostMessageW(dialog.hwnd(), WM_NULL, kEndOfPosted, 0) != FALSE;
 }
 
 void DestroyDialog(Window& dialog) {

@@ -44,6 +44,7 @@ class Window {
   // A dialog's state.
   std::vector<std::unique_ptr<Window>> controls;  // in template order
   bool ended = false;
+  bool endPosted = false;     // the modal loop ends at its marker, posted behind the queue
   bool focusFirst = false;    // put the focus on the first tab stop when shown
   bool wantsDefault = false;  // the message being handled goes on to the platform's handling
 
