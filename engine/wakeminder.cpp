@@ -179,7 +179,8 @@ void CWakeminder::RunWorker() {
   const auto timer_event = std::make_shared<platform::Event>();
   m_hAbortEvent->Reset();
   while (m_bStop.load() == 0) {
-    const FILETIME now = platform::LocalNow();
+    // The zone's look waits for the idle moment below, so no moment of a second fires late for it.
+    const FILETIME now = platform::LocalNowWithoutZoneLook();
     const FILETIME alarm = AlarmTimeOnWorker();
     if (CompareFileTime(&now, &alarm) >= 0) {
       Notify();
@@ -193,6 +194,7 @@ void CWakeminder::RunWorker() {
     if (m_bStop.load() != 0) {
       return;
     }
+    platform::LookAtZoneIfDue(delay);
     platform::StartOneShotTimer(delay, *timer_event);
     platform::WaitForEither(*timer_event, *m_hAbortEvent);
     timer_event->Reset();
