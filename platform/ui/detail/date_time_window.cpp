@@ -32,6 +32,11 @@ class PickerWidget : public QDateTimeEdit {
     lineEdit()->installEventFilter(this);
   }
 
+  // The drop-down shown with its right edge under the picker's (DTS_RIGHTALIGN). Set before the
+  // drop-down is first made, which is when it is first opened: made at start-up, it would cost
+  // the dialog's start a second calendar.
+  bool alignPopupRight = false;
+
   void OpenCalendar() {
     QCalendarWidget* calendar = calendarWidget();
     QWidget* popup = calendar->window();
@@ -70,6 +75,14 @@ class PickerWidget : public QDateTimeEdit {
   }
 
   bool event(QEvent* event) override {
+    if (event->type() == QEvent::ChildPolished && alignPopupRight) {
+      // The drop-down is a window child of the picker, polished just before it is first shown.
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
+        alignPopupRight = false;
+        AlignPopupRight(static_cast<QWidget*>(child));
+      }
+    }
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
@@ -173,6 +186,18 @@ class PickerWidget : public QDateTimeEdit {
     }
   }
 
+  // Opens the drop-down calendar against the picker's right edge.
+  void AlignPopupRight(QWidget* popup) {
+    auto* hook = new EventHook(popup, [this, popup](QObject*, QEvent* event) {
+      if (event->type() == QEvent::Show) {
+        const QPoint right = mapToGlobal(QPoint(width(), height()));
+        popup->move(right.x() - popup->width(), right.y());
+      }
+      return false;
+    });
+    popup->installEventFilter(hook);
+  }
+
   static bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
@@ -204,9 +229,7 @@ class DateTimeWindow : public Window {
                              NotifyValueChanged(m_edit);
                              UserChanged(shown);
                            }));
-    if ((t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup()) {
-      AlignPopupRight();
-    }
+    m_edit->alignPopupRight = (t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup();
   }
 
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -278,20 +301,6 @@ class DateTimeWindow : public Window {
     change.dwFlags = GDT_VALID;
     change.st = ToSystemTime(m_value);
     NotifyParent(change.nmhdr);
-  }
-
-  // Opens the drop-down calendar against the control's right edge.
-  void AlignPopupRight() {
-    QCalendarWidget* calendar = m_edit->calendarWidget();
-    QWidget* popup = calendar->window();
-    auto* hook = new EventHook(popup, [edit = m_edit, popup](QObject*, QEvent* event) {
-      if (event->type() == QEvent::Show) {
-        const QPoint right = edit->mapToGlobal(QPoint(edit->width(), edit->height()));
-        popup->move(right.x() - popup->width(), right.y());
-      }
-      return false;
-    });
-    popup->installEventFilter(hook);
   }
 
   PickerWidget* const m_edit;
