@@ -145,15 +145,18 @@ FILETIME LocalNowWithoutZoneLook() {
 }
 
 void LookAtZoneIfDue(DWORD next_reading_ms) {
-  // One look serves every thread: while another thread takes it, there is nothing to do here.
-  static std::atomic<bool> looking{false};
-  if (looking.exchange(true, std::memory_order_acquire)) {
-    return;
-  }
   const std::uint64_t utc = native::UtcTicksNow();
   // The timer that brings the next reading may end up to a millisecond late.
   const std::uint64_t next = utc + (std::uint64_t{next_reading_ms} + 1) * kTicksPerMillisecond;
-  if (!g_offsets.Find(utc) || !g_offsets.Covering(next)) {
+  const auto due = [utc, next] { return !g_offsets.Find(utc) || !g_offsets.Covering(next); };
+  // Read-only until a look is due, so that a thousand workers polling every millisecond share the
+  // cache's word without writing to anything. One look then serves every thread: while another
+  // thread takes it, there is nothing to do here.
+  static std::atomic<bool> looking{false};
+  if (!due() || looking.exchange(true, std::memory_order_acquire)) {
+    return;
+  }
+  if (due()) {
     const native::UtcOffsets offsets =
         native::UtcOffsetsAt(static_cast<std::int64_t>(utc / kTicksPerSecond));
     g_offsets.Keep(utc, offsets.at, offsets.next);
