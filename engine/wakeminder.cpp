@@ -15,8 +15,8 @@ namespace {
 constexpr DWORD kFarDelayMs = 1000;
 constexpr DWORD kNearDelayMs = 1;
 // The worker takes the zone's look in none of its waits this close to the alarm, so that the
-// reading that fires it never follows a look (a wake-up late by most of a millisecond, as under
-// Wine, would otherwise push that reading to the next millisecond).
+// reading that fires it never follows a look (one that runs past the end of its millisecond, as
+// it can under Wine, would push that reading to the next millisecond).
 constexpr std::uint64_t kNoLookBeforeAlarm = 10 * platform::kTicksPerMillisecond;
 // How long a worker naps between attempts at a control lock while another thread holds it.
 constexpr std::chrono::microseconds kControlLockRetry{50};
