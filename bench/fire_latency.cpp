@@ -9,9 +9,10 @@
 //   target at the same time. Prints lateness (real time at the callback minus the target)
 //   p50/p99/max in µs for both, their ratio, and the CPU time of the waits.
 // due: N alarms (default 200), taking turns between one due on a whole second of the local clock
-//   (as the dialog sets every alarm) and one due on a random millisecond of a second, each the
-//   first such moment at least MS ahead; lateness p50/p99/max in µs for each kind side by side,
-//   so that work the clock does once a second shows as the gap between the two.
+//   (as the dialog sets every alarm), one on a half second and one on a random millisecond of a
+//   second, each the first such moment at least MS ahead; lateness p50/p99/max in µs for each kind
+//   side by side and each p50 against the random millisecond's, so that work the clock does at
+//   some moment of a second shows as the gap between them.
 // scale: K = 1, 100, 1000 objects armed for the same instant: lateness across them and CPU seconds.
 // idle: K = 1, 100, 1000 objects armed a minute ahead: CPU cost per second over S seconds
 //   (default 10), as a share of one core.
@@ -140,8 +141,8 @@ bool FireOnce(CWakeminder& alarm, Slot& slot, DWORD index, std::int64_t target_n
 
 void RunDue(int alarms, std::int64_t ahead_ms) {
   std::printf(
-      "due: %d alarms, at least %lld ms ahead, whole seconds and random milliseconds in"
-      " turn\n",
+      "due: %d alarms, at least %lld ms ahead, whole seconds, half seconds and random"
+      " milliseconds in turn\n",
       alarms, static_cast<long long>(ahead_ms));
   constexpr std::int64_t kNsPerSecond = 1'000 * kNsPerMs;
   const std::int64_t offset = LocalOffsetTicks();
@@ -151,13 +152,16 @@ void RunDue(int alarms, std::int64_t ahead_ms) {
   std::uniform_int_distribution<std::int64_t> millisecond(1, 999);
   std::vector<Slot> slots(1);
   g_slots = &slots;
-  std::vector<double> whole;
-  std::vector<double> random_ms;
   CWakeminder alarm;
+  enum Phase { kWhole, kHalf, kRandom, kPhases };
+  const char* const names[kPhases] = {"whole second", "half second", "random ms"};
+  std::vector<double> lateness[kPhases];
   for (int i = 0; i < alarms; ++i) {
-    const bool on_whole_second = i % 2 == 0;
+    const auto phase = static_cast<Phase>(i % kPhases);
     const std::int64_t earliest = RealNowNs() + ahead_ms * kNsPerMs;
-    const std::int64_t into_second = on_whole_second ? 0 : millisecond(random) * kNsPerMs;
+    const std::int64_t into_second = phase == kWhole  ? 0
+                                     : phase == kHalf ? 500 * kNsPerMs
+                                                      : millisecond(random) * kNsPerMs;
     std::int64_t target = earliest / kNsPerSecond * kNsPerSecond + into_second;
     if (target < earliest) {
       target += kNsPerSecond;
@@ -166,10 +170,16 @@ void RunDue(int alarms, std::int64_t ahead_ms) {
       std::printf("arming failed\n");
       return;
     }
-    (on_whole_second ? whole : random_ms).push_back(slots[0].lateness_us);
+    lateness[phase].push_back(slots[0].lateness_us);
   }
-  PrintRow("whole second", Summarize(whole));
-  PrintRow("random ms", Summarize(random_ms));
+  Summary summaries[kPhases];
+  for (int phase = 0; phase < kPhases; ++phase) {
+    summaries[phase] = Summarize(lateness[phase]);
+    PrintRow(names[phase], summaries[phase]);
+  }
+  std::printf("  p50 against random ms: whole second %.2f, half second %.2f\n",
+              summaries[kWhole].p50 / summaries[kRandom].p50,
+              summaries[kHalf].p50 / summaries[kRandom].p50);
   g_slots = nullptr;
 }
 

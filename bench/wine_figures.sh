@@ -7,10 +7,11 @@
 #   - idle CPU with the display running: the CPU time of the program, of the rest of its Wine
 #     session (wineserver, services) and of the X server over an idle spell, per cent of one core;
 #   - alarm time to log line: from the alarm's time to its line being in Wakeminder.log on disk
-#     (the file polled every millisecond). The program's alarm is set through its dialog for a
-#     whole second a few seconds ahead (typed into "Alarm Time", "Set Alarm" clicked); the bare
-#     dialog's comes from its command line and takes the same path: a waitable timer on a worker
-#     thread, a posted message, the line appended on the UI thread.
+#     (the file looked at without pause from a quarter second before the alarm). The program's
+#     alarm is set through its dialog for a whole second a few seconds ahead (typed into "Alarm
+#     Time", "Set Alarm" clicked); the bare dialog's comes from its command line and takes the
+#     same path: a waitable timer on a worker thread, a posted message, the line appended on the
+#     UI thread.
 #   bench/wine_figures.sh [build-dir] [runs] [idle-seconds]    (default build/windows 5 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -61,8 +62,9 @@ print(ticks(program), session, ticks(xvfb))
 PY
 }
 
-# Waits for the log's first line and prints its delay behind ALARM-MS (ms since 1970); the file is
-# polled every millisecond for at most 60 s.
+# Waits for the log's first line and prints its delay behind ALARM-MS (ms since 1970); for at most
+# 60 s. Until a quarter second before the alarm the file is looked at every few milliseconds; from
+# then on without pause, so that the figure is not a polling period's multiple.
 wait_for_log_line() {
   python3 - "$1" "$2" <<'PY'
 import os, sys, time
@@ -71,11 +73,12 @@ deadline = time.monotonic() + 60
 while time.monotonic() < deadline:
     try:
         if os.stat(log).st_size > 0:
-            print(f"{(time.time() - alarm) * 1000:.1f}")
+            print(f"{(time.time() - alarm) * 1000:.2f}")
             sys.exit(0)
     except FileNotFoundError:
         pass
-    time.sleep(0.001)
+    if time.time() < alarm - 0.25:
+        time.sleep(0.005)
 sys.exit("no log line within 60 s")
 PY
 }

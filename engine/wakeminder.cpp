@@ -14,6 +14,10 @@ namespace {
 
 constexpr DWORD kFarDelayMs = 1000;
 constexpr DWORD kNearDelayMs = 1;
+// The worker takes the zone's look in none of its waits this close to the alarm, so that the
+// reading that fires it never follows a look (one that runs past the end of its millisecond, as
+// it can under Wine, would push that reading to the next millisecond).
+constexpr std::uint64_t kNoLookBeforeAlarm = 10 * platform::kTicksPerMillisecond;
 // How long a worker naps between attempts at a control lock while another thread holds it.
 constexpr std::chrono::microseconds kControlLockRetry{50};
 
@@ -179,7 +183,8 @@ void CWakeminder::RunWorker() {
   const auto timer_event = std::make_shared<platform::Event>();
   m_hAbortEvent->Reset();
   while (m_bStop.load() == 0) {
-    const FILETIME now = platform::LocalNow();
+    // The zone's look waits for an idle moment below, so no moment of a second fires late for it.
+    const FILETIME now = platform::LocalNowWithoutZoneLook();
     const FILETIME alarm = AlarmTimeOnWorker();
     if (CompareFileTime(&now, &alarm) >= 0) {
       Notify();
@@ -192,6 +197,9 @@ void CWakeminder::RunWorker() {
     const DWORD delay = CompareFileTime(&alarm, &limit) > 0 ? kFarDelayMs : kNearDelayMs;
     if (m_bStop.load() != 0) {
       return;
+    }
+    if (platform::ToTicks(alarm) - platform::ToTicks(now) > kNoLookBeforeAlarm) {
+      platform::LookAtZoneIfDue(delay);
     }
     platform::StartOneShotTimer(delay, *timer_event);
     platform::WaitForEither(*timer_event, *m_hAbortEvent);

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/kernel/civil_calendar.h"
-#include "platform/kernel/local_clock_native.h"
 #include "platform/kernel/critical_section.h"
+#include "platform/kernel/local_clock_native.h"
 #include "platform/kernel/utc_offset_cache.h"
 
 namespace {
@@ -25,7 +25,41 @@ std::atomic<bool> g_bReplaced{false};
 platform::CriticalSection g_csClock;
 std::shared_ptr<const std::function<FILETIME()>> g_pClock WAKEMINDER_GUARDED_BY(g_csClock);
 
-FILETIME CurrentClock() {
+// Whether a reading may stop to look at the time zone again when the second's look is due.
+enum class ZoneLook { kWhenDue, kOnlyWhenUncovered };
+
+// The zone's offset as last asked, shared by every thread; lock-free.
+platform::UtcOffsetCache g_offsets;
+
+// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC), asked of the
+// system only when the cache says so, or with kOnlyWhenUncovered only when it holds nothing for
+// that second.
+std::int64_t UtcOffsetAt(std::uint64_t utc, ZoneLook look) {
+  const std::optional<std::int64_t> kept =
+      look == ZoneLook::kWhenDue ? g_offsets.Find(utc) : g_offsets.Covering(utc);
+  if (kept) {
+    return *kept;
+  }
+  const platform::native::UtcOffsets offsets =
+      platform::native::UtcOffsetsAt(static_cast<std::int64_t>(utc / platform::kTicksPerSecond));
+  g_offsets.Keep(utc, offsets.at, offsets.next);
+  return offsets.at;
+}
+
+// The system clock at `utc` as a local tick time, truncated to the millisecond.
+FILETIME SystemClockAt(std::uint64_t utc, ZoneLook look) {
+  const auto second = static_cast<std::int64_t>(utc / platform::kTicksPerSecond);
+  const std::int64_t local_second = second + UtcOffsetAt(utc, look);
+  if (local_second < 0) {
+    return platform::FromTicks(0);
+  }
+  const std::uint64_t in_second = utc % platform::kTicksPerSecond;
+  return platform::FromTicks(static_cast<std::uint64_t>(local_second) * platform::kTicksPerSecond +
+                             in_second / platform::kTicksPerMillisecond *
+                                 platform::kTicksPerMillisecond);
+}
+
+FILETIME CurrentClock(ZoneLook look) {
   if (g_bReplaced.load(std::memory_order_acquire)) {
     std::shared_ptr<const std::function<FILETIME()>> clock;
     {
@@ -36,31 +70,24 @@ FILETIME CurrentClock() {
       return (*clock)();
     }
   }
-  return platform::SystemLocalClock();
+  return SystemClockAt(platform::native::UtcTicksNow(), look);
 }
 
-// The offset of local time from UTC at `utc` (system time in ticks since 1601 UTC), asked of the
-// system only when the cache says so.
-std::int64_t UtcOffsetAt(std::uint64_t utc) {
-  static platform::UtcOffsetCache cache;
-  if (const std::optional<std::int64_t> offset = cache.Find(utc)) {
-    return *offset;
-  }
-  const platform::native::UtcOffsets offsets =
-      platform::native::UtcOffsetsAt(static_cast<std::int64_t>(utc / platform::kTicksPerSecond));
-  cache.Keep(utc, offsets.at, offsets.next);
-  return offsets.at;
-}
-
-}  // namespace
-
-void wakeminder_kernel::GetLocalTime(SYSTEMTIME* st) {
-  FILETIME now = CurrentClock();
+// The clock as a calendar record would show it, clamped to the calendar's last millisecond.
+FILETIME ShownClock(ZoneLook look) {
+  FILETIME now = CurrentClock(look);
   // A replaced clock may report a time past the calendar's end; show the last representable
   // millisecond rather than leave the record unfilled.
   if (platform::ToTicks(now) >= kEndTicks) {
     now = platform::FromTicks(kEndTicks - platform::kTicksPerMillisecond);
   }
+  return now;
+}
+
+}  // namespace
+
+void wakeminder_kernel::GetLocalTime(SYSTEMTIME* st) {
+  const FILETIME now = ShownClock(ZoneLook::kWhenDue);
   FileTimeToSystemTime(&now, st);
 }
 
@@ -106,12 +133,35 @@ LONG wakeminder_kernel::CompareFileTime(const FILETIME* a, const FILETIME* b) {
 
 namespace platform {
 
+// What GetLocalTime and SystemTimeToFileTime would give: the clamped clock to the millisecond.
 FILETIME LocalNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME now{};
-  SystemTimeToFileTime(&st, &now);
-  return now;
+  const FILETIME now = ShownClock(ZoneLook::kWhenDue);
+  return FromTicks(ToTicks(now) / kTicksPerMillisecond * kTicksPerMillisecond);
+}
+
+FILETIME LocalNowWithoutZoneLook() {
+  const FILETIME now = ShownClock(ZoneLook::kOnlyWhenUncovered);
+  return FromTicks(ToTicks(now) / kTicksPerMillisecond * kTicksPerMillisecond);
+}
+
+void LookAtZoneIfDue(DWORD next_reading_ms) {
+  const std::uint64_t utc = native::UtcTicksNow();
+  // The timer that brings the next reading may end up to a millisecond late.
+  const std::uint64_t next = utc + (std::uint64_t{next_reading_ms} + 1) * kTicksPerMillisecond;
+  const auto due = [utc, next] { return !g_offsets.Find(utc) || !g_offsets.Covering(next); };
+  // Read-only until a look is due, so that a thousand workers polling every millisecond share the
+  // cache's word without writing to anything. One look then serves every thread: while another
+  // thread takes it, there is nothing to do here.
+  static std::atomic<bool> looking{false};
+  if (!due() || looking.exchange(true, std::memory_order_acquire)) {
+    return;
+  }
+  if (due()) {
+    const native::UtcOffsets offsets =
+        native::UtcOffsetsAt(static_cast<std::int64_t>(utc / kTicksPerSecond));
+    g_offsets.Keep(utc, offsets.at, offsets.next);
+  }
+  looking.store(false, std::memory_order_release);
 }
 
 void SetLocalClock(std::function<FILETIME()> clock) {
@@ -129,15 +179,7 @@ void SetLocalClock(std::function<FILETIME()> clock) {
 }
 
 FILETIME SystemLocalClock() {
-  const std::uint64_t utc = native::UtcTicksNow();
-  const auto second = static_cast<std::int64_t>(utc / kTicksPerSecond);
-  const std::int64_t local_second = second + UtcOffsetAt(utc);
-  if (local_second < 0) {
-    return FromTicks(0);
-  }
-  const std::uint64_t in_second = utc % kTicksPerSecond;
-  return FromTicks(static_cast<std::uint64_t>(local_second) * kTicksPerSecond +
-                   in_second / kTicksPerMillisecond * kTicksPerMillisecond);
+  return SystemClockAt(native::UtcTicksNow(), ZoneLook::kWhenDue);
 }
 
 }  // namespace platform

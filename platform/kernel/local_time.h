@@ -90,6 +90,21 @@ constexpr FILETIME FromTicks(std::uint64_t ticks) {
 // The local time now as a tick time, at millisecond resolution: `GetLocalTime` converted.
 FILETIME LocalNow();
 
+// LocalNow for a thread that acts on the reading at once (an alarm's worker about to fire): it
+// never stops for the zone's once-a-second look while the offset kept still holds for this second
+// (it holds for the whole of it, so the reading is as exact as LocalNow's), and asks the system
+// only when nothing kept covers it, as at a process's first reading. Such a thread calls
+// `LookAtZoneIfDue` when it is idle, so that a change of zone still shows within about a second.
+FILETIME LocalNowWithoutZoneLook();
+
+// Takes the zone's look now if it is due, or if what is kept would not cover the thread's next
+// reading, `next_reading_ms` from now; returns at once when neither holds or another thread is
+// taking the look. For an idle moment of a thread that reads `LocalNowWithoutZoneLook`, such as
+// just before it waits for its next reading:
+//
+//   platform::LookAtZoneIfDue(1000);   // a reading a second from now finds its offset kept
+void LookAtZoneIfDue(DWORD next_reading_ms);
+
 // Replaces the local clock of the whole process: `GetLocalTime` then reports `clock()` (a local
 // tick time). An empty function restores the system clock. Meant for tests; thread-safe.
 void SetLocalClock(std::function<FILETIME()> clock);

@@ -7,12 +7,13 @@
 // owns a high-resolution waitable timer. A thousand pending timers are a thousand deadlines and no
 // thread.
 //
-// The resolution is one millisecond: a timer expires on the system clock's whole millisecond
-// nearest to the requested moment, so that a worker polling a wall clock of millisecond resolution
-// wakes just after each millisecond begins.
+// The resolution is one millisecond, as a multimedia timer's: a timer expires when the system
+// clock's millisecond `delay` after the current one begins, so that a worker polling a wall clock
+// of millisecond resolution wakes just after each millisecond begins, even when its own wake-up
+// came late in the last one.
 //
 //   platform::Event event;
-//   platform::StartOneShotTimer(1000, event);   // about 1000 ms later (999.5 to 1000.5 ms)
+//   platform::StartOneShotTimer(1000, event);   // 999 to 1000 ms later, on a whole millisecond
 //   event.Wait();                                // event.IsSet() is now true
 #pragma once
 
@@ -21,10 +22,10 @@
 
 namespace platform {
 
-// Sets `event` once, `delay_ms` milliseconds from now within half a millisecond (a delay of 0
-// expires at once or at the current millisecond's end). Starting never fails: the timer is a
-// deadline the event holds. The event must outlive the call only; destroying it drops the timer.
-// Thread-safe.
+// Sets `event` once, more than `delay_ms` - 1 and at most `delay_ms` milliseconds from now, on
+// the start of a millisecond of the system clock (a delay of 0 expires at once). Starting never
+// fails: the timer is a deadline the event holds. The event must outlive the call only; destroying
+// it drops the timer. Thread-safe.
 void StartOneShotTimer(DWORD delay_ms, Event& event);
 
 // Lets the calling thread's timed waits end within about a microsecond of their deadline instead

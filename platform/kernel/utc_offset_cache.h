@@ -7,10 +7,13 @@
 // first reading of a second: what it keeps covers the next second too, and the look for a new
 // second waits until its second half. A reading on a whole second (every alarm the dialog sets is
 // due on one) thus finds its offset ready, and a change of zone still shows within about a second.
+// A reader that must not stop for the look at all (an alarm's worker about to fire) takes what
+// `Covering` gives, which is exact for the whole of both seconds kept, and looks later, when idle.
 //
 //   cache.Find(t);                  // nothing yet: ask the system, then
 //   cache.Keep(t, 3600, 3600);      // at t = second s + 0.2: +1 h for s and s + 1
 //   cache.Find(t + 0.5 s);          // nothing: s's second half, ask again
+//   cache.Covering(t + 0.5 s);      // 3600: what is kept holds for all of s
 //   cache.Find(s + 1 s);            // 3600, without asking, on the whole second
 //
 // One atomic word holds the second, two flags and the offset, so that the many alarm workers that
@@ -48,6 +51,22 @@ class UtcOffsetCache {
     const bool fresh = second == asked && (!late || (entry & kLate) != 0);
     const bool covered = second == asked + 1 && !late && (entry & kAhead) != 0;
     if (!fresh && !covered) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(entry & (kAhead - 1)) - kOffsetBias;
+  }
+
+  // The offset kept for the second of `utc` whatever the half (what `Find` gives, and also where
+  // `Find` asks for the second's look), or nothing when nothing kept covers that second. Any
+  // thread, no lock.
+  std::optional<std::int64_t> Covering(std::uint64_t utc) const {
+    const std::int64_t second = SecondOf(utc);
+    if (!Cacheable(second)) {
+      return std::nullopt;
+    }
+    const std::uint64_t entry = m_entry.load(std::memory_order_relaxed);
+    const auto asked = static_cast<std::int64_t>(entry >> kSecondShift);
+    if (second != asked && !(second == asked + 1 && (entry & kAhead) != 0)) {
       return std::nullopt;
     }
     return static_cast<std::int64_t>(entry & (kAhead - 1)) - kOffsetBias;

@@ -317,7 +317,9 @@ TEST(LocalClock, ReplacingTheClockWhileOtherThreadsReadItIsSafe) {
 // A change of time zone under a running program, as `timedatectl set-timezone` makes it: the
 // test binary runs again in a private mount namespace (`unshare -m`) with TZ unset, lays a copy of
 // one zone file over /etc/localtime, reads the local clock, lays another over it, and waits for
-// the clock's offset to follow. The machine's own zone is never touched.
+// the clock's offset to follow; then lays the first again and waits for it in the readings an
+// alarm's worker takes (no look at the zone on the reading, a look in the idle moment after it).
+// The machine's own zone is never touched.
 constexpr char kZoneChildVariable[] = "WAKEMINDER_ZONE_CHILD_DIR";
 enum ZoneChildResult : int {
   kZoneFollowed = 0,
@@ -326,11 +328,19 @@ enum ZoneChildResult : int {
   kZoneNotFollowed = 12,
 };
 
-// Local time minus UTC by the kernel's clock, in seconds rounded to a quarter hour.
-long KernelUtcOffset() {
+// Local time minus UTC by the kernel's clock, in seconds rounded to a quarter hour; with
+// `as_worker`, read as an alarm's worker reads it between two waits of a millisecond.
+long KernelUtcOffset(bool as_worker = false) {
   const auto utc = std::chrono::system_clock::now().time_since_epoch();
-  const long long local_s = static_cast<long long>(NowTicks() / platform::kTicksPerSecond) -
-                            11'644'473'600LL;
+  std::uint64_t local = 0;
+  if (as_worker) {
+    local = platform::ToTicks(platform::LocalNowWithoutZoneLook());
+    platform::LookAtZoneIfDue(1);
+  } else {
+    local = NowTicks();
+  }
+  const long long local_s =
+      static_cast<long long>(local / platform::kTicksPerSecond) - 11'644'473'600LL;
   const long long utc_s = std::chrono::duration_cast<std::chrono::seconds>(utc).count();
   return static_cast<long>((local_s - utc_s + 450 + 86'400) / 900 * 900 - 86'400);
 }
@@ -368,6 +378,17 @@ int ZoneChild(const std::filesystem::path& dir) {
                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - start)
                                           .count()));
+  if (!LayZone(dir, "Europe/Berlin")) {
+    return kZoneNoMount;
+  }
+  if (!testing_support::WaitUntil([] {
+        const long offset = KernelUtcOffset(true);
+        return offset == 3600 || offset == 7200;
+      })) {
+    std::fprintf(stderr, "a worker's offset still %ld s %lld s after the zone changed back\n",
+                 KernelUtcOffset(true), static_cast<long long>(testing_support::kGenerous.count()));
+    return kZoneNotFollowed;
+  }
   return kZoneFollowed;
 }
 
@@ -391,8 +412,8 @@ TEST(LocalClock, AChangeOfTimeZoneShowsWithinSeconds) {
   testing_support::TempDir dir("zone_");
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "unshare -m --propagation private env -u TZ " +
-                              std::string(kZoneChildVariable) + "='" + dir.path().string() +
-                              "' '" + self + "' 2>&1";
+                              std::string(kZoneChildVariable) + "='" + dir.path().string() + "' '" +
+                              self + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_NE(status, -1);
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

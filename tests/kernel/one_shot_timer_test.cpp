@@ -15,8 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing_support::kGenerous;
-// The timer may expire up to half a millisecond before the request, on a whole millisecond.
-constexpr auto kEarliest = -500us;
+// The timer expires when the millisecond it was asked for begins: up to one millisecond before
+// the request counted from the moment it was started.
+constexpr auto kEarliest = -1000us;
 
 TEST(OneShotTimerTest, NeverExpiresBeforeItsDelayEvenWhenShorterTimersArrive) {
   // Started longest first, so every later timer becomes the new earliest deadline.

@@ -1,6 +1,8 @@
 // When the local clock asks the system for the zone's offset again and when it reuses what it
 // has: never on the first reading of a second, at least once in each second that has a reading in
-// its second half, and always when what it has does not cover the reading.
+// its second half, and always when what it has does not cover the reading; and what a reader that
+// never waits for the look (an alarm's worker) finds: what is kept, for the whole of each second
+// it holds for.
 #include "platform/kernel/utc_offset_cache.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,8 @@ struct CacheCase {
   std::int64_t at;        // the offsets the system gave
   std::int64_t next;
   std::uint64_t read_at;
-  bool found;  // false: the system must be asked again
+  bool found;    // false: the system must be asked again
+  bool covered;  // what is kept holds for the reading's second
 };
 
 class UtcOffsetCacheTest : public testing::TestWithParam<CacheCase> {};
@@ -36,26 +39,35 @@ TEST_P(UtcOffsetCacheTest, AsksAgainOnlyWhenItMust) {
   if (c.found) {
     EXPECT_EQ(*offset, c.at);
   }
+  const std::optional<std::int64_t> kept = cache.Covering(c.read_at);
+  ASSERT_EQ(kept.has_value(), c.covered);
+  if (c.covered) {
+    EXPECT_EQ(*kept, c.at);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Readings, UtcOffsetCacheTest,
     testing::Values(
-        CacheCase{"SameHalfOfTheSameSecond", kS + 100 * kMs, 3600, 3600, kS + 400 * kMs, true},
-        CacheCase{"SecondHalfAsksOnceMore", kS + 100 * kMs, 3600, 3600, kS + 500 * kMs, false},
-        CacheCase{"AfterTheSecondHalfsLook", kS + 600 * kMs, 3600, 3600, kS + 999 * kMs, true},
-        CacheCase{"WholeSecondAfterIsReady", kS + 600 * kMs, 3600, 3600, kS + kSecond, true},
-        CacheCase{"FirstHalfOfTheNextSecond", kS + 100 * kMs, 3600, 3600, kS + kSecond + 499 * kMs,
+        CacheCase{"SameHalfOfTheSameSecond", kS + 100 * kMs, 3600, 3600, kS + 400 * kMs, true,
                   true},
+        CacheCase{"SecondHalfAsksOnceMore", kS + 100 * kMs, 3600, 3600, kS + 500 * kMs, false,
+                  true},
+        CacheCase{"AfterTheSecondHalfsLook", kS + 600 * kMs, 3600, 3600, kS + 999 * kMs, true,
+                  true},
+        CacheCase{"WholeSecondAfterIsReady", kS + 600 * kMs, 3600, 3600, kS + kSecond, true, true},
+        CacheCase{"FirstHalfOfTheNextSecond", kS + 100 * kMs, 3600, 3600, kS + kSecond + 499 * kMs,
+                  true, true},
         CacheCase{"SecondHalfOfTheNextSecond", kS + 600 * kMs, 3600, 3600, kS + kSecond + 500 * kMs,
+                  false, true},
+        CacheCase{"TwoSecondsOn", kS + 600 * kMs, 3600, 3600, kS + 2 * kSecond, false, false},
+        CacheCase{"OffsetChangesOnTheNextSecond", kS + 600 * kMs, 3600, 7200, kS + kSecond, false,
                   false},
-        CacheCase{"TwoSecondsOn", kS + 600 * kMs, 3600, 3600, kS + 2 * kSecond, false},
-        CacheCase{"OffsetChangesOnTheNextSecond", kS + 600 * kMs, 3600, 7200, kS + kSecond, false},
-        CacheCase{"NegativeOffset", kS + 600 * kMs, -5 * 3600, -5 * 3600, kS + kSecond, true},
-        CacheCase{"ClockSetBack", kS + 600 * kMs, 3600, 3600, kS - kSecond, false},
+        CacheCase{"NegativeOffset", kS + 600 * kMs, -5 * 3600, -5 * 3600, kS + kSecond, true, true},
+        CacheCase{"ClockSetBack", kS + 600 * kMs, 3600, 3600, kS - kSecond, false, false},
         CacheCase{"OffsetOutOfRangeIsNotKept", kS + 600 * kMs, 146 * 3600, 146 * 3600,
-                  kS + 700 * kMs, false},
-        CacheCase{"SecondZeroIsNotKept", 100 * kMs, 3600, 3600, 200 * kMs, false}),
+                  kS + 700 * kMs, false, false},
+        CacheCase{"SecondZeroIsNotKept", 100 * kMs, 3600, 3600, 200 * kMs, false, false}),
     testing_support::CaseName{});
 
 TEST(UtcOffsetCache, NothingKeptFindsNothing) {

@@ -2,6 +2,10 @@
 // the window's flags and title, and what a screen reader reads of each control.
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QIcon>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "test_dialog_qt.h"
 #include "tests/support/widget_place.h"
@@ -64,6 +68,66 @@ TEST_F(Fixture, EveryControlHasAnAccessibleName) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Widget(kStatus))->text(QAccessible::Description),
             "State");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Widget(kSpin))->role(), QAccessible::SpinBox);
+}
+
+// An .ico file of square 32-bit images, one of `side` pixels in colour `argb` per entry.
+std::vector<std::byte> IcoFile(const std::vector<std::pair<int, std::uint32_t>>& images) {
+  std::vector<std::byte> bytes;
+  const auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+      bytes.push_back(static_cast<std::byte>(value >> (8 * i)));
+    }
+  };
+  put(0, 2);
+  put(1, 2);
+  put(static_cast<std::uint32_t>(images.size()), 2);
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  const auto image_size = [](int side) {
+    // Header, colour rows, and the mask's rows of one bit a pixel padded to four bytes.
+    return static_cast<std::uint32_t>(40 + side * side * 4 + side * ((side + 31) / 32 * 4));
+  };
+  for (const auto& [side, argb] : images) {
+    put(static_cast<std::uint32_t>(side), 1);
+    put(static_cast<std::uint32_t>(side), 1);
+    put(0, 2);  // colours, reserved
+    put(1, 2);  // planes
+    put(32, 2);
+    put(image_size(side), 4);
+    put(offset, 4);
+    offset += image_size(side);
+  }
+  for (const auto& [side, argb] : images) {
+    put(40, 4);
+    put(static_cast<std::uint32_t>(side), 4);
+    put(static_cast<std::uint32_t>(2 * side), 4);  // colours and mask
+    put(1, 2);
+    put(32, 2);
+    put(0, 4);
+    put(image_size(side) - 40, 4);
+    put(0, 16);
+    for (int i = 0; i < side * side; ++i) {
+      put(argb, 4);
+    }
+    put(0, side * ((side + 31) / 32 * 4));
+  }
+  return bytes;
+}
+
+TEST_F(Fixture, AnIconShowsTheLastImageOfEachSizeInItsFile) {
+  constexpr int kIconId = 901;
+  constexpr std::uint32_t kRed = 0xFFFF0000;
+  constexpr std::uint32_t kGreen = 0xFF00FF00;
+  constexpr std::uint32_t kBlue = 0xFF0000FF;
+  // The registry keeps a view of the bytes: they live as long as the program.
+  static const std::vector<std::byte> file = IcoFile({{16, kRed}, {32, kGreen}, {16, kBlue}});
+  ASSERT_TRUE(platform::ui::RegisterIconResource(kIconId, file));
+  const HICON icon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kIconId));
+  ASSERT_NE(icon, nullptr);
+  dlg->SetIcon(icon, TRUE);
+  const QIcon shown = DialogWidget()->windowIcon();
+  EXPECT_EQ(shown.availableSizes().size(), 2);
+  EXPECT_EQ(shown.pixmap(16).toImage().pixel(8, 8), kBlue);
+  EXPECT_EQ(shown.pixmap(32).toImage().pixel(8, 8), kGreen);
 }
 
 }  // namespace

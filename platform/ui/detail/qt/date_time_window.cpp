@@ -32,16 +32,26 @@ class PickerWidget : public QDateTimeEdit {
     lineEdit()->installEventFilter(this);
   }
 
-  // The drop-down calendar of a date, made now rather than at its first opening, so that its
-  // day grid keeps to itself what its view would say while it follows the picker unseen.
-  void KeepDropDownQuiet() {
-    if (QCalendarWidget* calendar = calendarPopup() ? calendarWidget() : nullptr) {
+  // The drop-down shown with its right edge under the picker's (DTS_RIGHTALIGN).
+  bool alignPopupRight = false;
+
+  // The drop-down calendar of a date picker, made at its first use rather than at start-up,
+  // where it would cost the dialog's start a second calendar. Once made it follows the picker
+  // unseen, so its day grid keeps to itself what its view would say.
+  QCalendarWidget* DropDown() {
+    QCalendarWidget* calendar = calendarWidget();
+    if (!m_bDropDownMade) {
+      m_bDropDownMade = true;
       KeepDayEventsInGrid(calendar);
+      if (alignPopupRight) {
+        AlignPopupRight(calendar->window());
+      }
     }
+    return calendar;
   }
 
   void OpenCalendar() {
-    QCalendarWidget* calendar = calendarWidget();
+    QCalendarWidget* calendar = DropDown();
     QWidget* popup = calendar->window();
     calendar->setDateRange(minimumDate(), maximumDate());
     calendar->setSelectedDate(date());
@@ -53,9 +63,10 @@ class PickerWidget : public QDateTimeEdit {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
-    const bool wasOpen = calendarPopup() && calendarWidget()->window()->isVisible();
+    // The drop-down is made here, before the picker's own press may make and open it.
+    const bool wasOpen = calendarPopup() && DropDown()->window()->isVisible();
     QDateTimeEdit::mousePressEvent(event);
-    if (calendarPopup() && !wasOpen && calendarWidget()->window()->isVisible()) {
+    if (calendarPopup() && !wasOpen && DropDown()->window()->isVisible()) {
       TakeKeys();  // opened by its button
     }
   }
@@ -140,7 +151,7 @@ class PickerWidget : public QDateTimeEdit {
   // Hands the keyboard to the shown drop-down, however it was opened (by key or by its button):
   // its arrows move the day, Return picks it and Escape closes it with the date it opened with.
   void TakeKeys() {
-    QCalendarWidget* calendar = calendarWidget();
+    QCalendarWidget* calendar = DropDown();
     QWidget* popup = calendar->window();
     if (m_escape == nullptr) {
       // Escape closes the drop-down and takes back what its arrows moved.
@@ -181,12 +192,25 @@ class PickerWidget : public QDateTimeEdit {
     }
   }
 
+  // Opens the drop-down calendar against the picker's right edge.
+  void AlignPopupRight(QWidget* popup) {
+    auto* hook = new EventHook(popup, [this, popup](QObject*, QEvent* event) {
+      if (event->type() == QEvent::Show) {
+        const QPoint right = mapToGlobal(QPoint(width(), height()));
+        popup->move(right.x() - popup->width(), right.y());
+      }
+      return false;
+    });
+    popup->installEventFilter(hook);
+  }
+
   static bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock;
   }
 
   bool m_bAdvanced = false;       // the last key typed a field full and moved on to the next
+  bool m_bDropDownMade = false;   // DropDown() has made the drop-down and quieted its grid
   QPoint m_pressedAt;             // where the left button went down in the text
   QDate m_opened;                 // the date when the drop-down opened
   EventHook* m_escape = nullptr;  // owned by the drop-down
@@ -203,7 +227,6 @@ class DateTimeWindow : public Window {
     // Up and Down wrap a field within its own range and never carry into the next field.
     m_edit->setWrapping(true);
     ApplyFormat();
-    m_edit->KeepDropDownQuiet();
     m_value = LocalDateTimeNow();
     Show();
     SetWidget(m_edit);
@@ -213,9 +236,7 @@ class DateTimeWindow : public Window {
                              NotifyValueChanged(m_edit);
                              UserChanged(shown);
                            }));
-    if ((t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup()) {
-      AlignPopupRight();
-    }
+    m_edit->alignPopupRight = (t.style & DTS_RIGHTALIGN) != 0 && m_edit->calendarPopup();
   }
 
   LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -244,7 +265,6 @@ class DateTimeWindow : public Window {
 
   void StyleChanged(DWORD) override {
     ApplyFormat();
-    m_edit->KeepDropDownQuiet();
     Show();
   }
 
@@ -288,20 +308,6 @@ class DateTimeWindow : public Window {
     change.dwFlags = GDT_VALID;
     change.st = ToSystemTime(m_value);
     NotifyParent(change.nmhdr);
-  }
-
-  // Opens the drop-down calendar against the control's right edge.
-  void AlignPopupRight() {
-    QCalendarWidget* calendar = m_edit->calendarWidget();
-    QWidget* popup = calendar->window();
-    auto* hook = new EventHook(popup, [edit = m_edit, popup](QObject*, QEvent* event) {
-      if (event->type() == QEvent::Show) {
-        const QPoint right = edit->mapToGlobal(QPoint(edit->width(), edit->height()));
-        popup->move(right.x() - popup->width(), right.y());
-      }
-      return false;
-    });
-    popup->installEventFilter(hook);
   }
 
   PickerWidget* const m_edit;

@@ -4,9 +4,13 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPixmap>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/detail/backend.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
@@ -101,6 +105,38 @@ BOOL ReleaseFont(HGDIOBJ object) {
   return TRUE;
 }
 
+namespace {
+
+// The images of an .ico file that an icon made of all of them would show, in file order: an
+// icon keeps one image per size, the last one added, so only the last of each size counts. A file
+// whose directory cannot be read gives its first image.
+std::vector<int> ShownIconImages(std::span<const std::byte> ico) {
+  const auto byte = [ico](std::size_t at) { return std::to_integer<int>(ico[at]); };
+  constexpr std::size_t kHeader = 6;  // reserved, type 1, count
+  constexpr std::size_t kEntry = 16;  // width, height, colours, ...
+  const std::size_t count =
+      ico.size() >= kHeader ? static_cast<std::size_t>(byte(4) | (byte(5) << 8)) : 0;
+  if (count == 0 || ico.size() < kHeader + count * kEntry) {
+    return {0};
+  }
+  const auto size_of = [&](std::size_t i) {
+    return std::pair{byte(kHeader + i * kEntry), byte(kHeader + i * kEntry + 1)};
+  };
+  std::vector<int> shown;
+  for (std::size_t i = 0; i < count; ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < count && !later; ++j) {
+      later = size_of(j) == size_of(i);
+    }
+    if (!later) {
+      shown.push_back(static_cast<int>(i));
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 HINSTANCE ResourceModule() {
   static HINSTANCE__ module;
   return &module;
@@ -123,8 +159,8 @@ HICON LoadIconResource(int id) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "ico");
   QIcon icon;
-  const int count = std::max(1, reader.imageCount());
-  for (int i = 0; i < count; ++i) {
+  const std::vector<int> shown = ShownIconImages(bytes);
+  for (const int i : shown) {
     if (i > 0 && !reader.jumpToImage(i)) {
       break;
     }
