@@ -192,6 +192,43 @@ TEST_P(ScreenReaderTest, TheDropDownReadsEachDayAndReturnThePickedOne) {
   EXPECT_EQ(m_reader.StrayFocus(), std::vector<std::string>{}) << "Return";
 }
 
+// Arming disables the end date's picker among many controls: its drop-down, closed, is passed by,
+// so that nothing of its hidden parts reaches a reader, which in a flood of events drops what
+// matters (the status "Armed").
+TEST_P(ScreenReaderTest, ArmingTellsNothingOfTheClosedDropDown) {
+  ClickAt(IDC_REPEAT_INTERVAL);
+  Type(IDC_SECONDS, "5");
+  ClickAt(IDC_REPEAT_UNTIL);
+  auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+  ASSERT_NE(picker, nullptr);
+  FocusOn(picker);
+  Key(Qt::Key_F4);
+  QWidget* popup = picker->calendarWidget()->window();
+  ASSERT_TRUE(RunUntil([&] { return popup->isVisible(); }));
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(RunUntil([&] { return !popup->isVisible() && picker->hasFocus(); }));
+  const QDate today = GetParam().today;
+  PickAlarm(Time(static_cast<WORD>(today.year()), static_cast<WORD>(today.month()),
+                 static_cast<WORD>(today.day()), 10, 30, 0));
+  m_reader.Clear();
+  ClickAt(IDC_SET_ALARM);
+  ASSERT_TRUE(RunUntil([&] { return Text(IDC_STATUS) == "Armed"; }));
+  ASSERT_FALSE(picker->isEnabled());
+  std::vector<std::string> told;
+  for (const ReaderView::Event& event : m_reader.Events()) {
+    QAccessibleInterface* about = QAccessible::accessibleInterface(event.about);
+    auto* widget = about != nullptr ? qobject_cast<QWidget*>(about->object()) : nullptr;
+    // The drop-down's own window may still tell that it lost the activation; its parts, none.
+    if (widget != nullptr && widget != popup && widget->window() == popup) {
+      told.push_back(std::string(widget->metaObject()->className()) + " " +
+                     about->text(QAccessible::Name).toStdString() + " (event " +
+                     std::to_string(static_cast<int>(event.type)) + ")");
+    }
+  }
+  EXPECT_EQ(told, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(PinnedDates, ScreenReaderTest, ::testing::ValuesIn(kDates),
                          testing_support::CaseName{});
 

@@ -37,14 +37,26 @@ class PickerWidget : public QDateTimeEdit {
 
   // The drop-down calendar of a date picker, made at its first use rather than at start-up,
   // where it would cost the dialog's start a second calendar. Once made it follows the picker
-  // unseen, so its day grid keeps to itself what its view would say.
+  // unseen, so its day grid keeps to itself what its view would say, and while closed it is
+  // disabled on its own: the picker's enabling and disabling then pass it by, rather than tell a
+  // screen reader of each of its hidden parts (arming disables the picker among many controls,
+  // and a reader drops the status it announces when too much is told at once).
   QCalendarWidget* DropDown() {
     QCalendarWidget* calendar = calendarWidget();
     if (!m_bDropDownMade) {
       m_bDropDownMade = true;
       KeepDayEventsInGrid(calendar);
+      QWidget* popup = calendar->window();
+      auto* closed = new EventHook(popup, [popup](QObject* watched, QEvent* event) {
+        if (watched == popup && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+          popup->setEnabled(event->type() == QEvent::Show);
+        }
+        return false;
+      });
+      popup->installEventFilter(closed);
+      popup->setEnabled(popup->isVisible());
       if (alignPopupRight) {
-        AlignPopupRight(calendar->window());
+        AlignPopupRight(popup);
       }
     }
     return calendar;
