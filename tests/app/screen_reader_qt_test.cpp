@@ -70,6 +70,18 @@ class ScreenReaderTest : public QtDemoDialogTest, public ::testing::WithParamInt
     m_reader.Clear();
   }
 
+  // "Until Date" reached as a person reaches it: an interval, "Repeat Until Date", then the
+  // picker focused; nullptr where the dialog has none.
+  QDateTimeEdit* FocusOnUntilDate() {
+    ClickAt(IDC_REPEAT_INTERVAL);
+    ClickAt(IDC_REPEAT_UNTIL);
+    auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+    if (picker != nullptr) {
+      FocusOn(picker);
+    }
+    return picker;
+  }
+
   // After a key in a day grid: the reader's focus is the grid, which reads `expected` in full,
   // heard as its value change; no event led the reader to a single day's cell or elsewhere.
   void ExpectGridRead(QCalendarWidget* calendar, QDate expected, const std::string& step) {
@@ -127,11 +139,8 @@ TEST_P(ScreenReaderTest, EachArrowInTheCalendarReadsTheNewDate) {
 // the reader stays on the picker, which reads the date shown, and nothing of the hidden drop-down
 // reaches the reader; the next Tab leads it to the next control.
 TEST_P(ScreenReaderTest, UpInTheEndDateStaysOnThePicker) {
-  ClickAt(IDC_REPEAT_INTERVAL);
-  ClickAt(IDC_REPEAT_UNTIL);
-  auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+  QDateTimeEdit* picker = FocusOnUntilDate();
   ASSERT_NE(picker, nullptr);
-  FocusOn(picker);
   Key(Qt::Key_F4);
   ASSERT_TRUE(RunUntil([&] { return picker->calendarWidget()->window()->isVisible(); }));
   Key(Qt::Key_Escape);
@@ -163,11 +172,8 @@ TEST_P(ScreenReaderTest, UpInTheEndDateStaysOnThePicker) {
 // The end date's drop-down: Right reads the next date in full, Return picks it and takes the
 // reader back to the picker, which shows the date picked.
 TEST_P(ScreenReaderTest, TheDropDownReadsEachDayAndReturnThePickedOne) {
-  ClickAt(IDC_REPEAT_INTERVAL);
-  ClickAt(IDC_REPEAT_UNTIL);
-  auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+  QDateTimeEdit* picker = FocusOnUntilDate();
   ASSERT_NE(picker, nullptr);
-  FocusOn(picker);
   Key(Qt::Key_F4);
   QCalendarWidget* calendar = picker->calendarWidget();
   ASSERT_TRUE(RunUntil([&] { return calendar->window()->isVisible(); }));
@@ -198,10 +204,8 @@ TEST_P(ScreenReaderTest, TheDropDownReadsEachDayAndReturnThePickedOne) {
 TEST_P(ScreenReaderTest, ArmingTellsNothingOfTheClosedDropDown) {
   ClickAt(IDC_REPEAT_INTERVAL);
   Type(IDC_SECONDS, "5");
-  ClickAt(IDC_REPEAT_UNTIL);
-  auto* picker = qobject_cast<QDateTimeEdit*>(Control(IDC_UNTIL_DATE));
+  QDateTimeEdit* picker = FocusOnUntilDate();
   ASSERT_NE(picker, nullptr);
-  FocusOn(picker);
   Key(Qt::Key_F4);
   QWidget* popup = picker->calendarWidget()->window();
   ASSERT_TRUE(RunUntil([&] { return popup->isVisible(); }));

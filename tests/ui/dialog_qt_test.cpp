@@ -73,7 +73,7 @@ TEST_F(Fixture, EveryControlHasAnAccessibleName) {
 // An .ico file of square 32-bit images, one of `side` pixels in colour `argb` per entry.
 std::vector<std::byte> IcoFile(const std::vector<std::pair<int, std::uint32_t>>& images) {
   std::vector<std::byte> bytes;
-  // Little-endian, `size` bytes; those past the value's four are 0.
+  // `size` bytes, little-endian: past the value's four bytes, zeros.
   const auto put = [&bytes](std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) {
       bytes.push_back(static_cast<std::byte>(i < 4 ? value >> (8 * i) : 0));
