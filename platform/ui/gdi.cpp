@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/ui/detail/backend.h"
+#include "platform/ui/detail/mul_div.h"
 
 namespace {
 
@@ -30,18 +31,7 @@ UINT GetDpiForWindow(HWND hwnd) {
 }
 
 int MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0) {
-    return -1;
-  }
-  long long product = static_cast<long long>(number) * numerator;
-  long long divisor = denominator;
-  if (divisor < 0) {
-    divisor = -divisor;
-    product = -product;
-  }
-  const long long half = divisor / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / divisor
-                                       : -((-product + half) / divisor));
+  return platform::ui::detail::RoundedMulDiv(number, numerator, denominator);
 }
 
 HINSTANCE AfxGetResourceHandle() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ui/detail/mul_div.h"
 #include "platform/ui/detail/qt/accessible.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/hooks.h"
@@ -348,15 +349,15 @@ bool DialogWindow::FocusNextInGroup(const Window& from, bool forward) {
 }
 
 QRect DialogWindow::ToPixels(int x, int y, int cx, int cy) const {
-  return {MulDiv(x, m_baseX, 4), MulDiv(y, m_baseY, 8), MulDiv(cx, m_baseX, 4),
-          MulDiv(cy, m_baseY, 8)};
+  return {RoundedMulDiv(x, m_baseX, 4), RoundedMulDiv(y, m_baseY, 8), RoundedMulDiv(cx, m_baseX, 4),
+          RoundedMulDiv(cy, m_baseY, 8)};
 }
 
 void DialogWindow::MapDialogRect(RECT& rect) const {
-  rect.left = MulDiv(rect.left, m_baseX, 4);
-  rect.right = MulDiv(rect.right, m_baseX, 4);
-  rect.top = MulDiv(rect.top, m_baseY, 8);
-  rect.bottom = MulDiv(rect.bottom, m_baseY, 8);
+  rect.left = RoundedMulDiv(rect.left, m_baseX, 4);
+  rect.right = RoundedMulDiv(rect.right, m_baseX, 4);
+  rect.top = RoundedMulDiv(rect.top, m_baseY, 8);
+  rect.bottom = RoundedMulDiv(rect.bottom, m_baseY, 8);
 }
 
 void DialogWindow::FocusFirstTabStop() {

@@ -12,12 +12,6 @@
 
 namespace platform::ui::detail {
 
-int MulDiv(int a, int b, int c) {
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = c / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
-
 bool ParseInteger(const QString& text, bool allowSigned, long long& value) {
   const QByteArray utf8 = text.toUtf8();
   return ParseInteger(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),

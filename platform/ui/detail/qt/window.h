@@ -113,7 +113,5 @@ class Window {
 
 // Reads text as GetDlgItemInt does. Returns false for unreadable text or a value beyond 32 bits.
 bool ParseInteger(const QString& text, bool allowSigned, long long& value);
-// Rounded a * b / c, halves away from zero.
-int MulDiv(int a, int b, int c);
 
 }  // namespace platform::ui::detail
