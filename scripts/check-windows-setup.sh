@@ -116,39 +116,33 @@ uninstaller_waited "$folder" 'C:\Program Files\Wakeminder' || status=$?
 install_state | cmp -s - "$work/installed" || fail "a silent uninstall of the running program changed it"
 xdotool search --onlyvisible --name "^${dialog_title}\$" >/dev/null || fail "the program is gone"
 
+# asks_then_cancels PID TITLE PAGE WHAT: WHAT (running as PID, its windows titled TITLE) asks to
+# close the running program before it changes anything; OK closes the program, its PAGE follows,
+# and Escape there ends WHAT with the copy as it was.
+asks_then_cancels() {
+  local pid=$1 title=$2 page=$3 what=$4
+  wine_wait_for_window "$title" "$pid" 30 >/dev/null || fail "$what did not ask"
+  install_state | cmp -s - "$work/installed" || fail "$what changed the copy before it asked"
+  xdotool key Return
+  wine_wait_for_no_window "$dialog_title" 30 || fail "OK did not close the program"
+  wine_wait_for_window "$title: $page" "$pid" 30 >/dev/null || fail "$what showed no $page page"
+  xdotool key Escape
+  timeout 30 tail --pid="$pid" -f /dev/null || fail "Escape did not end $what"
+  wait "$pid" || true
+  install_state | cmp -s - "$work/installed" || fail "cancelled, $what changed the copy"
+  wine_gui_ready
+}
+
 say "an interactive install asks first; OK closes the program (window $window)"
 "$wine" "$setup" &
-setup_pid=$!
-wine_wait_for_window "Wakeminder Setup" "$setup_pid" 30 >/dev/null || fail "the setup program did not ask"
-install_state | cmp -s - "$work/installed" || fail "the setup program changed the copy before it asked"
-xdotool key Return
-wine_wait_for_no_window "$dialog_title" 30 || fail "OK did not close the program"
-# Its first page then; Escape cancels the install.
-wine_wait_for_window "Wakeminder Setup: Installation Folder" "$setup_pid" 30 >/dev/null ||
-  fail "no first page"
-xdotool key Escape
-timeout 30 tail --pid="$setup_pid" -f /dev/null || fail "Escape did not end the setup program"
-wait "$setup_pid" || true
-install_state | cmp -s - "$work/installed" || fail "the cancelled install changed the copy"
-wine_gui_ready
+asks_then_cancels $! "Wakeminder Setup" "Installation Folder" "the setup program"
 
 say "an interactive uninstall asks first as well; OK closes the program"
 start_from_entry >/dev/null
 rm -rf "$work/uninstaller" && mkdir "$work/uninstaller"
 cp "$folder/uninstall.exe" "$work/uninstaller/"
 run_line "$work/uninstaller/uninstall.exe" '_?=C:\Program Files\Wakeminder' &
-uninstall_pid=$!
-wine_wait_for_window "Wakeminder Uninstall" "$uninstall_pid" 30 >/dev/null ||
-  fail "the uninstaller did not ask"
-xdotool key Return
-wine_wait_for_no_window "$dialog_title" 30 || fail "OK did not close the program"
-wine_wait_for_window "Wakeminder Uninstall: Confirmation" "$uninstall_pid" 30 >/dev/null ||
-  fail "no confirmation page"
-xdotool key Escape
-timeout 30 tail --pid="$uninstall_pid" -f /dev/null || fail "Escape did not end the uninstaller"
-wait "$uninstall_pid" || true
-install_state | cmp -s - "$work/installed" || fail "the cancelled uninstall changed the copy"
-wine_gui_ready
+asks_then_cancels $! "Wakeminder Uninstall" "Confirmation" "the uninstaller"
 
 say "a second install into $other_windows: one copy, there"
 run_line "$setup" "/S /D=$other_windows" || fail "the second install exited with status $?"
