@@ -4,6 +4,7 @@
 // close is handled; on Windows the platform itself posts the close of the box and of Alt+F4, so
 // there it comes behind the notifications.
 #include "app_test_support.h"
+#include "millisecond_series.h"
 #include "tests/support/case_name.h"
 #include "tests/support/wait_until.h"
 
@@ -51,13 +52,7 @@ TEST_P(ClosingTest, LogsEveryAlarmPostedBeforeTheWindowWent) {
     const FILETIME first = platform::FromTicks(Ticks(now) - 3600 * platform::kTicksPerSecond);
     SYSTEMTIME start{};
     FileTimeToSystemTime(&first, &start);
-    demo.m_ctlAlarmDate.SetCurSel(&start);
-    demo.m_ctlAlarmTime.SetTime(&start);
-    demo.m_Repeat = REPEAT_PARMS{};
-    demo.m_Repeat.nRepeatType = REPEAT_INTERVAL;
-    demo.m_Repeat.nMilliseconds = 1;
-    demo.m_Repeat.nRepeatCount = kAlarms - 1;
-    demo.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
+    ArmMillisecondSeries(demo, start, kAlarms - 1);
     // Nothing is handled while the worker posts; it disarms itself after posting its last.
     over = testing_support::WaitUntil([&] { return demo.m_Alarm.IsArmed() == 0; }, 30s);
     switch (c.how) {

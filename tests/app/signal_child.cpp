@@ -13,7 +13,7 @@
 #include "app/demo_app.h"
 #include "app/demo_dlg.h"
 #include "app/resource.h"
-#include "engine/repeat_parms.h"
+#include "millisecond_series.h"
 #include "month_menu_qt.h"
 #include "platform/sound/beep.h"
 #include "platform/ui/testing/test_seam.h"
@@ -29,13 +29,7 @@ void QueueSixAlarms(CDemoDlg& dlg) {
   SystemTimeToFileTime(&due, &at);
   at = platform::FromTicks(platform::ToTicks(at) + 2000 * platform::kTicksPerMillisecond);
   FileTimeToSystemTime(&at, &due);
-  dlg.m_ctlAlarmDate.SetCurSel(&due);
-  dlg.m_ctlAlarmTime.SetTime(&due);
-  dlg.m_Repeat = REPEAT_PARMS{};
-  dlg.m_Repeat.nRepeatType = REPEAT_INTERVAL;
-  dlg.m_Repeat.nMilliseconds = 1;
-  dlg.m_Repeat.nRepeatCount = 5;
-  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_ALARM, BN_CLICKED), 0);
+  app_test::ArmMillisecondSeries(dlg, due, 5);
   const bool armed = dlg.m_Alarm.IsArmed() != 0;
   // The worker disarms itself after posting its last notification.
   const bool over = armed && testing_support::WaitUntil([&] { return dlg.m_Alarm.IsArmed() == 0; },
