@@ -11,8 +11,9 @@
 #      includes every installed header compiles through pkg-config under both strict consumers;
 #   4. `cpack -G DEB` makes the .deb: it lists the program, its desktop entry and icons, the
 #      headers, the static libraries and the CMake package; its pkg-config file names /usr; apt
-#      resolves its dependencies; its program starts (offscreen) from the unpacked tree;
-#   5. the packaged files are hardened and clean: the program is stripped and passes
+#      resolves its dependencies; its program (the executable in bin/ and the module it loads
+#      from lib/.../wakeminder/) starts (offscreen) from the unpacked tree;
+#   5. the packaged files are hardened and clean: the program's two files are stripped and pass
 #      hardening-check (PIE, stack protector, fortified libc calls, full RELRO with immediate
 #      binding), the static libraries carry no debug sections and were built with the stack
 #      protector, and usr/share/doc/wakeminder/copyright is a machine-readable copyright file;
@@ -93,6 +94,9 @@ if [ $with_app -eq 1 ]; then
   for file in "${app_files[@]}"; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
   done
+  # The program proper, which the executable loads from its place relative to bin/.
+  [ -f "$libdir/wakeminder/wakeminder.so" ] ||
+    fail "not installed: ${libdir#"$prefix"/}/wakeminder/wakeminder.so (the program's module)"
 fi
 
 step "strict consumers: every installed header on its own"
@@ -224,6 +228,7 @@ if [ $with_app -eq 1 ]; then
   for file in "${app_files[@]}"; do
     expect_in_deb "usr/$file"
   done
+  expect_in_deb "usr/lib/([^/]+/)?wakeminder/wakeminder.so"
 fi
 
 # What apt would do on this machine: every dependency resolves (nothing is installed).
@@ -245,7 +250,8 @@ if [ $with_app -eq 1 ]; then
     grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line $line"
   done
 
-  missing_libs=$(ldd "$unpacked/usr/bin/wakeminder" | grep 'not found' || true)
+  module=$(find "$unpacked/usr/lib" -path '*/wakeminder/wakeminder.so')
+  missing_libs=$(ldd "$unpacked/usr/bin/wakeminder" "$module" | grep 'not found' || true)
   [ -z "$missing_libs" ] || fail "the packaged program lacks libraries: $missing_libs"
   # The dialog runs until closed: still running after three seconds means it started.
   mkdir -m 700 "$work/run" "$work/xdg-runtime"
@@ -258,13 +264,14 @@ fi
 step "hardening, stripping and the copyright file"
 command -v hardening-check >/dev/null || fail "hardening-check is missing (Debian package devscripts)"
 if [ $with_app -eq 1 ]; then
-  program=$unpacked/usr/bin/wakeminder
-  description=$(file -b "$program")
-  grep -q ', stripped' <<<"$description" || fail "the packaged program is not stripped: $description"
-  # The checks are the hardening this Debian release's dpkg-buildflags asks for; it adds no
-  # control-flow protection, so that one is not required.
-  hardening-check --nocfprotection "$program" >"$work/hardening.log" ||
-    { cat "$work/hardening.log" >&2; fail "the packaged program lacks hardening (hardening-check above)"; }
+  for program in "$unpacked/usr/bin/wakeminder" "$module"; do
+    description=$(file -b "$program")
+    grep -q ', stripped' <<<"$description" || fail "${program#"$unpacked"/} is not stripped: $description"
+    # The checks are the hardening this Debian release's dpkg-buildflags asks for; it adds no
+    # control-flow protection, so that one is not required.
+    hardening-check --nocfprotection "$program" >"$work/hardening.log" ||
+      { cat "$work/hardening.log" >&2; fail "${program#"$unpacked"/} lacks hardening (hardening-check above)"; }
+  done
 fi
 archives=0
 for archive in "$unpacked"/usr/lib/*/libwakeminder_*.a "$unpacked"/usr/lib/libwakeminder_*.a; do

@@ -88,12 +88,6 @@ bool IsDialogWindow(const Window& window);
 
 // BindingOf (wnd_binding.h): the WndBinding that each window of the backend keeps.
 
-// The program's very first step (before main where the platform allows it, see ui_main.cpp): the
-// ends a session or a terminal asks for (a logout, a hang-up, Ctrl+C) end the program from here
-// on, at once with exit code 0 until its main window exists, then as that window's close box does.
-// An end the program was started with ignored (nohup) stays ignored. Async-signal-safe; a second
-// call does nothing. Nothing to do on Windows, where a windowed program gets no such ends.
-void TakeOverEndSignals();
 // Starts the UI on the calling thread if it has not started (argc 0: without the program's
 // arguments); `appName` is the application's name.
 void StartUi(int argc, char** argv, const char* appName);

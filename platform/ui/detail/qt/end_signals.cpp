@@ -7,15 +7,11 @@
 #include <QDialog>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "platform/kernel/window_message.h"
+#include "platform/ui/detail/qt/signal_take_over.h"
 #include "platform/ui/detail/qt/ui_start.h"
 #include "platform/ui/detail/qt/window.h"
 #include "platform/ui/messages.h"
@@ -23,33 +19,8 @@
 namespace platform::ui::detail {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr std::size_t kSignalCount = std::size(kSignals);
-
-// What each signal did before the take-over, put back when the application ends; unset for one
-// left ignored. Written before the handlers are installed and after they are removed.
-struct sigaction g_previous[kSignalCount];
-bool g_installed[kSignalCount] = {};
-bool g_takenOver = false;
-
-// The pipe's write end once the UI thread reads the other end, -1 before: the handler writes the
-// signal's number there (a handler may do little more than write(2), so the work happens on the
-// UI thread), or ends the program at once while nothing reads it.
-std::atomic<int> g_wakeUi{-1};
-static_assert(std::atomic<int>::is_always_lock_free, "read inside a signal handler");
+// The pipe the signal handler writes to and the UI thread reads; -1 while there is none.
 int g_pipe[2] = {-1, -1};
-
-void OnSignal(int signo) {
-  const int saved = errno;
-  const int wake = g_wakeUi.load(std::memory_order_acquire);
-  if (wake < 0) {
-    ::_exit(0);  // no window yet, nothing queued: ending now is all that closing would do
-  }
-  const auto number = static_cast<unsigned char>(signo);
-  // A full pipe already holds a wake-up; nothing is lost by dropping this one.
-  [[maybe_unused]] const ssize_t written = ::write(wake, &number, 1);
-  errno = saved;
-}
 
 // Ends every loop nested inside the main window's: menus and drop-downs (popups), then message
 // boxes and other modal windows in front of `main`, each as its Escape would (a box without a
@@ -94,14 +65,7 @@ void EndAsTheCloseBoxDoes() {
 
 // Once the Qt application is gone nothing reads the pipe: the signals act as before again.
 void Uninstall() {
-  g_wakeUi.store(-1, std::memory_order_release);
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (g_installed[i]) {
-      ::sigaction(kSignals[i], &g_previous[i], nullptr);
-      g_installed[i] = false;
-    }
-  }
-  g_takenOver = false;
+  GiveEndSignalsBack();
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);
   g_pipe[0] = g_pipe[1] = -1;
@@ -109,29 +73,10 @@ void Uninstall() {
 
 }  // namespace
 
-void TakeOverEndSignals() {
-  if (g_takenOver) {
-    return;
-  }
-  g_takenOver = true;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (::sigaction(kSignals[i], nullptr, &g_previous[i]) != 0 ||
-        g_previous[i].sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    g_installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
-  }
-}
-
 void EndOnSignals() {
   if (qApp == nullptr || g_pipe[0] != -1 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     return;
   }
-  TakeOverEndSignals();
   auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, qApp);
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     unsigned char number = 0;
@@ -140,7 +85,7 @@ void EndOnSignals() {
     }
   });
   QObject::connect(notifier, &QObject::destroyed, &Uninstall);
-  g_wakeUi.store(g_pipe[1], std::memory_order_release);
+  HandEndSignalsTo(g_pipe[1]);
 }
 
 }  // namespace platform::ui::detail

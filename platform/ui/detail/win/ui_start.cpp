@@ -10,10 +10,6 @@ bool g_loopRunning = false;  // UI thread only
 
 }  // namespace
 
-// A windowed program has no console whose Ctrl+C or close would end it; a logout comes to its
-// windows as messages.
-void TakeOverEndSignals() {}
-
 void StartUi(int, char**, const char*) {
   static const bool started = [] {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
