@@ -24,11 +24,8 @@
 #   scripts/check-package.sh build/release
 set -euo pipefail
 
-fail() {
-  echo "check-package: FAIL: $*" >&2
-  exit 1
-}
-step() { echo "=== check-package: $* ==="; }
+report_name=check-package
+source "$(dirname "${BASH_SOURCE[0]}")/lib/report.sh"
 
 [ $# -eq 1 ] || {
   echo "usage: $0 <configured and built build directory>" >&2

@@ -15,12 +15,9 @@ cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
 source scripts/lib/windows_dialog.sh
 
-at=""  # the run's day, in every message
-fail() {
-  echo "check-windows-dialog: FAIL: ${at:+$at: }$*" >&2
-  exit 1
-}
-say() { echo "check-windows-dialog: ${at:+$at: }$*"; }
+report_name=check-windows-dialog
+report_case=""  # the run's day, in every message
+source scripts/lib/report.sh
 
 build=$(realpath -e "${1:-build/windows}") || fail "no build folder ${1:-build/windows}"
 shift $(($# < 1 ? $# : 1))
@@ -45,7 +42,7 @@ check_at() {
   local day_name=$1 on=$1 year month today last day future window picked hour expected line
   local status pinned
   [ "$on" = today ] && on=$(date +%F)
-  at=$day_name
+  report_case=$day_name
   say "the program starts on $on"
   # The calendar opens on the program's today: a day of its month other than today, tomorrow when
   # there is one.
@@ -104,7 +101,7 @@ check_at() {
   [ "$status" -eq 0 ] || fail "the program ended with status $status after Escape"
   say "ok: Escape ended it with 0 ($((SECONDS - started)) s so far)"
   wine_stop
-  at=""
+  report_case=""
 }
 for day_name in "${days[@]}"; do
   check_at "$day_name"

@@ -18,11 +18,8 @@ cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
 source scripts/lib/windows_dialog.sh
 
-fail() {
-  echo "check-windows-setup: FAIL: $*" >&2
-  exit 1
-}
-say() { echo "check-windows-setup: $*"; }
+report_name=check-windows-setup
+source scripts/lib/report.sh
 
 setup=$(realpath -e "${1:-build/windows/wakeminder-setup.exe}") ||
   fail "no setup program (build the windows preset)"

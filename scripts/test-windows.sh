@@ -18,12 +18,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 source scripts/lib/wine.sh
 
-fail() {
-  echo "test-windows: FAIL: $*" >&2
-  exit 1
-}
-started=$SECONDS
-step() { echo "=== test-windows: $* ($((SECONDS - started)) s so far) ==="; }
+report_name=test-windows
+report_started=$SECONDS
+source scripts/lib/report.sh
 
 jobs=${WAKEMINDER_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake

@@ -5,16 +5,13 @@
 #   tests/consumer/check.sh <Wakeminder source tree> <scratch build directory> [<C++ compiler> [<generator>]]
 set -euo pipefail
 
-fail() {
-  echo "consumer: FAIL: $*" >&2
-  exit 1
-}
-
 [ $# -ge 2 ] || {
   echo "usage: $0 <Wakeminder source tree> <scratch build directory> [<C++ compiler> [<generator>]]" >&2
   exit 2
 }
 source_dir=$(cd "$1" && pwd)
+report_name=consumer
+source "$source_dir/scripts/lib/report.sh"
 build=$2
 compiler=${3:-c++}
 generator=${4:-Ninja}
