@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
-#include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
@@ -18,66 +17,10 @@
 #include <utility>
 
 #include "platform/ui/detail/qt/hooks.h"
-#include "platform/ui/detail/qt/qt_text.h"
 #include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
-
-// Qt names a checkable button a radio button only when it is auto-exclusive; ours are not, since
-// the dialog's groups run them. Role, checked state and the press action are said here. Qt asks
-// for the interface while the widget is still being built, so this holds to what every radio
-// button has, not to RadioWidget.
-class RadioAccessible : public QAccessibleWidget {
- public:
-  explicit RadioAccessible(QRadioButton* radio)
-      : QAccessibleWidget(radio, QAccessible::RadioButton) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && radio()->accessibleName().isEmpty()) {
-      return WithoutMnemonic(radio()->text());
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.checkable = true;
-    state.checked = radio()->isChecked();
-    state.pressed = radio()->isDown();
-    return state;
-  }
-
-  // A member of its group box by being its child; not labelled by it, since a screen reader
-  // would then say the group's caption again at every arrow within the group.
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
-        QAccessibleWidget::relations(match);
-    QAccessibleInterface* group = parent();
-    related.removeIf([group](const auto& relation) {
-      return relation.second == QAccessible::Label && relation.first == group;
-    });
-    return related;
-  }
-
-  QStringList actionNames() const override {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-  }
-
-  void doAction(const QString& action) override {
-    if (action == pressAction()) {
-      if (radio()->isEnabled()) {
-        radio()->click();
-      }
-      return;
-    }
-    QAccessibleWidget::doAction(action);
-  }
-
- private:
-  QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
-};
 
 // The text of a line edit as a screen reader reads it: characters, caret and selection.
 class LineEditText : public QAccessibleTextInterface {
@@ -377,44 +320,6 @@ class StaticTextAccessible : public QAccessibleWidget {
   StaticTextWidget* Own() const { return dynamic_cast<StaticTextWidget*>(widget()); }
 };
 
-// A group box: the grouping its controls belong to, named by its title, greyed as its window is.
-class GroupAccessible : public QAccessibleWidget {
- public:
-  explicit GroupAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && Box()->accessibleName().isEmpty()) {
-      return WithoutMnemonic(Box()->title());
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    if (const auto* own = dynamic_cast<const GroupBoxWidget*>(Box())) {
-      state.disabled = !own->shownEnabled();
-    }
-    return state;
-  }
-
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
-        QAccessibleWidget::relations(match);
-    if ((match & QAccessible::Labelled) != 0) {
-      for (QWidget* member : Box()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (QAccessibleInterface* access = QAccessible::queryAccessibleInterface(member)) {
-          related.append({access, QAccessible::Labelled});
-        }
-      }
-    }
-    return related;
-  }
-
- private:
-  QGroupBox* Box() const { return static_cast<QGroupBox*>(widget()); }
-};
-
 // One day of a month calendar's grid, for a screen reader's review and a click by its place: a
 // table cell named by its day number, selected when it is the selected date.
 class CalendarCellAccessible : public QAccessibleInterface {
@@ -627,8 +532,8 @@ class CalendarBarAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Accessible(const QString& className, QObject* object) {
-  if (auto* radio = qobject_cast<QRadioButton*>(object)) {
-    return new RadioAccessible(radio);
+  if (QAccessibleInterface* radio = RadioAccessibleOf(object)) {
+    return radio;
   }
   if (QAccessibleInterface* arrows = UpDownAccessibleOf(object)) {
     return arrows;
@@ -648,8 +553,8 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (className == QLatin1String("QFrame")) {
     return new StaticTextAccessible(widget);
   }
-  if (className == QLatin1String("QGroupBox")) {
-    return new GroupAccessible(static_cast<QGroupBox*>(widget));
+  if (QAccessibleInterface* group = GroupAccessibleOf(className, widget)) {
+    return group;
   }
   if (qobject_cast<QCalendarWidget*>(parent) != nullptr) {
     if (qobject_cast<QAbstractItemView*>(widget) != nullptr) {

@@ -29,6 +29,11 @@ void InstallAccessibleFactory();
 // call does nothing.
 void KeepDayEventsInGrid(QCalendarWidget* calendar);
 
+// The interfaces of a radio button and of a group box (its class named `className`), kept with
+// the button control (button_window.cpp); nullptr for any other object.
+QAccessibleInterface* RadioAccessibleOf(QObject* object);
+QAccessibleInterface* GroupAccessibleOf(const QString& className, QWidget* widget);
+
 // The interface of an up-down control's arrows, kept with the control (up_down_window.cpp);
 // nullptr for any other object.
 QAccessibleInterface* UpDownAccessibleOf(QObject* object);

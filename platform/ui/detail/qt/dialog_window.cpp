@@ -11,6 +11,7 @@
 
 #include "platform/ui/detail/mul_div.h"
 #include "platform/ui/detail/qt/accessible.h"
+#include "platform/ui/detail/qt/button_window.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/hooks.h"
 #include "platform/ui/detail/qt/posted_queue.h"

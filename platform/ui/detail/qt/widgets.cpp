@@ -2,15 +2,12 @@
 
 #include "platform/ui/detail/qt/accessible.h"
 
-#include <qdrawutil.h>
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyle>
 #include <algorithm>
 
 namespace platform::ui::detail {
@@ -73,115 +70,6 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
   } else {
     QDialog::paintEvent(event);
   }
-}
-
-RadioWidget::RadioWidget(const QString& text, QWidget* parent, bool automatic, bool rightAligned)
-    : QRadioButton(text, parent), m_automatic(automatic), m_rightAligned(rightAligned) {
-  setAutoExclusive(false);
-}
-
-void RadioWidget::nextCheckState() {
-  // A click checks an automatic radio button and never clears it; the group logic clears the
-  // others. A plain radio button is the program's to check.
-  if (m_automatic) {
-    setChecked(true);
-  }
-}
-
-bool RadioWidget::hitButton(const QPoint& pos) const {
-  // The whole box is the button, caption alignment or not.
-  return rect().contains(pos);
-}
-
-void RadioWidget::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
-  const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
-  if ((!forward && !backward) || group == nullptr || group->size() < 2) {
-    QRadioButton::keyPressEvent(event);
-    return;
-  }
-  const auto& buttons = *group;
-  const auto self = std::find(buttons.begin(), buttons.end(), this);
-  if (self == buttons.end()) {
-    QRadioButton::keyPressEvent(event);
-    return;
-  }
-  // The next enabled, shown button of the group, wrapping around, is focused and clicked.
-  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
-  std::ptrdiff_t index = self - buttons.begin();
-  for (std::ptrdiff_t n = 1; n < count; ++n) {
-    index = (index + (forward ? 1 : count - 1)) % count;
-    RadioWidget* candidate = buttons[static_cast<std::size_t>(index)];
-    if (candidate->isEnabled() && candidate->isVisible()) {
-      candidate->setFocus(Qt::TabFocusReason);
-      candidate->click();
-      break;
-    }
-  }
-  event->accept();
-}
-
-void RadioWidget::paintEvent(QPaintEvent* event) {
-  if (!m_rightAligned) {
-    QRadioButton::paintEvent(event);
-    return;
-  }
-  QStylePainter painter(this);
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  QStyleOptionButton indicator = option;
-  indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
-  painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
-  const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
-  const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextShowMnemonic;
-  painter.drawItemText(contents, flags, option.palette, isEnabled(), option.text,
-                       QPalette::WindowText);
-  if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect =
-        style()->itemTextRect(option.fontMetrics, contents, flags, isEnabled(), option.text);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-  }
-}
-
-void GroupBoxWidget::setShownEnabled(bool enabled) {
-  if (m_bEnabled == enabled) {
-    return;
-  }
-  m_bEnabled = enabled;
-  update();
-  QAccessible::State changed;
-  changed.disabled = true;
-  QAccessibleStateChangeEvent event(this, changed);
-  QAccessible::updateAccessibility(&event);
-}
-
-void GroupBoxWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QFontMetrics metrics(font());
-  // An etched line, drawn here: the styles' group frames leave room above for the title.
-  qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
-  if (title().isEmpty()) {
-    return;
-  }
-  const int indent = metrics.averageCharWidth();
-  const int width = std::min(metrics.horizontalAdvance(title()) + 4, this->width() - indent);
-  QRect titleRect(indent, 0, width, metrics.height());
-  if ((alignment() & Qt::AlignRight) != 0) {
-    titleRect.moveRight(this->width() - 1 - indent);
-  } else if ((alignment() & Qt::AlignHCenter) != 0) {
-    titleRect.moveLeft((this->width() - width) / 2);
-  }
-  painter.fillRect(titleRect, palette().brush(backgroundRole()));
-  QPalette colours = palette();
-  if (!m_bEnabled) {
-    colours.setCurrentColorGroup(QPalette::Disabled);  // a greyed title
-  }
-  style()->drawItemText(&painter, titleRect.adjusted(2, 0, -2, 0),
-                        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, colours, m_bEnabled,
-                        title(), QPalette::WindowText);
 }
 
 void StaticTextWidget::setText(const QString& text) {
