@@ -293,33 +293,6 @@ class PickerAccessible : public QAccessibleWidget,
   }
 };
 
-// A static text. A status line among them (its window says so) is a notification, so that a
-// screen reader says its new text when it changes.
-class StaticTextAccessible : public QAccessibleWidget {
- public:
-  explicit StaticTextAccessible(QWidget* widget)
-      : QAccessibleWidget(widget, QAccessible::StaticText) {}
-
-  QAccessible::Role role() const override {
-    const StaticTextWidget* text = Own();
-    if (text == nullptr) {
-      return QAccessible::Client;
-    }
-    return text->announcesChanges ? QAccessible::Notification : QAccessible::StaticText;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    const StaticTextWidget* own = Own();
-    if (own != nullptr && kind == QAccessible::Name && own->accessibleName().isEmpty()) {
-      return own->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
- private:
-  StaticTextWidget* Own() const { return dynamic_cast<StaticTextWidget*>(widget()); }
-};
-
 // One day of a month calendar's grid, for a screen reader's review and a click by its place: a
 // table cell named by its day number, selected when it is the selected date.
 class CalendarCellAccessible : public QAccessibleInterface {
@@ -550,8 +523,8 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (className == QLatin1String("QDateTimeEdit")) {
     return new PickerAccessible(static_cast<QDateTimeEdit*>(widget));
   }
-  if (className == QLatin1String("QFrame")) {
-    return new StaticTextAccessible(widget);
+  if (QAccessibleInterface* text = StaticTextAccessibleOf(className, widget)) {
+    return text;
   }
   if (QAccessibleInterface* group = GroupAccessibleOf(className, widget)) {
     return group;
@@ -622,17 +595,6 @@ void NotifyValueChanged(QWidget* widget) {
   OnAnnouncement(QAccessible::ValueChanged, widget, current.toDouble());
   QAccessibleValueChangeEvent event(widget, current);
   QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceStatus(QWidget* widget) {
-  for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
-    if (type == QAccessible::ObjectShow && !widget->isVisible()) {
-      continue;
-    }
-    OnAnnouncement(type, widget, 0);
-    QAccessibleEvent event(widget, type);
-    QAccessible::updateAccessibility(&event);
-  }
 }
 
 void InstallAccessibleFactory() {

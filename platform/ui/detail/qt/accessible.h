@@ -34,6 +34,10 @@ void KeepDayEventsInGrid(QCalendarWidget* calendar);
 QAccessibleInterface* RadioAccessibleOf(QObject* object);
 QAccessibleInterface* GroupAccessibleOf(const QString& className, QWidget* widget);
 
+// The interface of a static text (its class named `className`), kept with the control
+// (static_window.cpp); nullptr for any other object.
+QAccessibleInterface* StaticTextAccessibleOf(const QString& className, QWidget* widget);
+
 // The interface of an up-down control's arrows, kept with the control (up_down_window.cpp);
 // nullptr for any other object.
 QAccessibleInterface* UpDownAccessibleOf(QObject* object);
@@ -45,9 +49,5 @@ int StepOf(const QString& action);
 
 // Tells a screen reader that the value of `widget` changed (its interface reads the new one).
 void NotifyValueChanged(QWidget* widget);
-
-// Tells a screen reader that the status line `widget` has a new text: its name changes and it
-// shows itself anew, which a screen reader says once.
-void AnnounceStatus(QWidget* widget);
 
 }  // namespace platform::ui::detail

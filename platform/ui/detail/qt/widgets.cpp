@@ -1,13 +1,9 @@
 #include "platform/ui/detail/qt/widgets.h"
 
-#include "platform/ui/detail/qt/accessible.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <algorithm>
 
 namespace platform::ui::detail {
@@ -70,29 +66,6 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
   } else {
     QDialog::paintEvent(event);
   }
-}
-
-void StaticTextWidget::setText(const QString& text) {
-  if (m_text == text) {
-    return;
-  }
-  m_text = text;
-  update();
-  if (announcesChanges) {
-    AnnounceStatus(this);
-  }
-}
-
-void StaticTextWidget::setAlignment(Qt::Alignment alignment) {
-  m_alignment = alignment;
-  update();
-}
-
-void StaticTextWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  drawFrame(&painter);
-  style()->drawItemText(&painter, contentsRect(), static_cast<int>(m_alignment) | Qt::TextWordWrap,
-                        palette(), isEnabled(), m_text, foregroundRole());
 }
 
 EditWidget::EditWidget(QWidget* parent, bool digitsOnly)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFrame>
 #include <QLineEdit>
 #include <QWidget>
 #include <functional>
@@ -33,29 +32,6 @@ class DialogWidget : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-};
-
-// A static text: drawn from the top of its contents, wrapped at words, inside an optional frame.
-// Not a QLabel, so that a change of its text tells a screen reader nothing unless the window
-// says so (a status line announces, a clock does not).
-class StaticTextWidget : public QFrame {
- public:
-  explicit StaticTextWidget(QWidget* parent) : QFrame(parent) {}
-
-  QString text() const { return m_text; }
-  void setText(const QString& text);
-  Qt::Alignment alignment() const { return m_alignment; }
-  void setAlignment(Qt::Alignment alignment);
-
-  // A status line: each change of its text is announced.
-  bool announcesChanges = false;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString m_text;
-  Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
 };
 
 // An edit: digits only when asked (ES_NUMBER), focus changes as notifications, and the Up and
