@@ -1,7 +1,6 @@
 #include "platform/ui/detail/qt/accessible.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
@@ -21,192 +20,6 @@
 
 namespace platform::ui::detail {
 namespace {
-
-// The text of a line edit as a screen reader reads it: characters, caret and selection.
-class LineEditText : public QAccessibleTextInterface {
- public:
-  explicit LineEditText(QWidget* owner) : m_owner(owner) {}
-  virtual ~LineEditText() = default;
-
-  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
-    const QLineEdit* edit = Edit();
-    if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText() && TellsSelection()) {
-      *startOffset = edit->selectionStart();
-      *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
-    }
-  }
-  int selectionCount() const override {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr && edit->hasSelectedText() && TellsSelection() ? 1 : 0;
-  }
-  void addSelection(int startOffset, int endOffset) override {
-    setSelection(0, startOffset, endOffset);
-  }
-  void removeSelection(int selectionIndex) override {
-    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
-      edit->deselect();
-    }
-  }
-  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
-      edit->setSelection(startOffset, endOffset - startOffset);
-    }
-  }
-  int cursorPosition() const override {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->cursorPosition() : 0;
-  }
-  void setCursorPosition(int position) override {
-    if (QLineEdit* edit = Edit()) {
-      edit->setCursorPosition(position);
-    }
-  }
-  QString text(int startOffset, int endOffset) const override {
-    return Text().mid(startOffset, endOffset - startOffset);
-  }
-  int characterCount() const override { return static_cast<int>(Text().size()); }
-  QRect characterRect(int offset) const override {
-    const QLineEdit* edit = Edit();
-    if (edit == nullptr) {
-      return {};
-    }
-    // Measured from the start of the shown text, as the edit lays it out unscrolled.
-    const QFontMetrics metrics(edit->font());
-    const QString shown = edit->displayText();
-    const QRect contents = edit->contentsRect();
-    const int x = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
-    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
-    const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2, width,
-                      metrics.height());
-    return QRect(edit->mapToGlobal(local.topLeft()), local.size());
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->cursorPositionAt(edit->mapFromGlobal(point)) : -1;
-  }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return {};
-  }
-
- protected:
-  // Whether the selection is told; a number field's is not (see EditAccessible).
-  virtual bool TellsSelection() const { return true; }
-
- private:
-  QLineEdit* Edit() const {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
-      return edit;
-    }
-    return m_owner->findChild<QLineEdit*>();
-  }
-  QString Text() const {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->displayText() : QString();
-  }
-
-  QWidget* const m_owner;  // the edit, or the picker that holds one
-};
-
-// An edit. With an up-down as its buddy it is a spin button: its value is the number it shows,
-// the up-down's range its bounds, and the up-down's steps its increment and decrement. Either way
-// it offers its text as shown, so that a field showing "" or more digits than a number holds is
-// read as it is, not as a 0. A spin button's selection is not told: Tab and every step select or
-// unselect its number, and a screen reader would say so each time over its value. Qt asks for the
-// interface while the edit is still being built, so the kind is decided at each call.
-class EditAccessible : public QAccessibleWidget, public LineEditText {
- public:
-  explicit EditAccessible(QLineEdit* edit)
-      : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    switch (type) {
-      case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-      case QAccessible::ValueInterface:
-        return Spin() ? static_cast<QAccessibleValueInterface*>(&m_value) : nullptr;
-      default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-  }
-
-  QAccessible::Role role() const override {
-    return Spin() ? QAccessible::SpinBox : QAccessible::EditableText;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) {
-      return Edit()->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = !Edit()->isReadOnly();
-    state.readOnly = Edit()->isReadOnly();
-    state.selectableText = true;
-    return state;
-  }
-
-  QStringList actionNames() const override {
-    const EditWidget* edit = Own();
-    return WithSteps(edit != nullptr && edit->spinStep && Spin(), QAccessibleWidget::actionNames());
-  }
-  void doAction(const QString& action) override {
-    const int step = StepOf(action);
-    if (step == 0) {
-      QAccessibleWidget::doAction(action);
-    } else if (EditWidget* edit = Own(); edit != nullptr && edit->isEnabled() && edit->spinStep) {
-      edit->spinStep(step);
-    }
-  }
-
- private:
-  class Value : public QAccessibleValueInterface {
-   public:
-    explicit Value(const EditAccessible& owner) : m_owner(owner) {}
-    // The number shown, however large; 0 while the edit shows none.
-    QVariant currentValue() const override {
-      bool ok = false;
-      const double value = m_owner.Edit()->text().trimmed().toDouble(&ok);
-      return ok ? QVariant(value) : QVariant(0);
-    }
-    void setCurrentValue(const QVariant& value) override {
-      m_owner.Edit()->setText(QString::number(value.toInt()));
-    }
-    QVariant maximumValue() const override { return Range().second; }
-    QVariant minimumValue() const override { return Range().first; }
-    QVariant minimumStepSize() const override { return 1; }
-
-   private:
-    std::pair<int, int> Range() const {
-      int lower = 0;
-      int upper = 0;
-      const EditWidget* edit = m_owner.Own();
-      if (edit != nullptr && edit->spinRange) {
-        edit->spinRange(lower, upper);
-      }
-      return {std::min(lower, upper), std::max(lower, upper)};
-    }
-    const EditAccessible& m_owner;
-  };
-
-  bool TellsSelection() const override { return !Spin(); }
-
-  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
-  EditWidget* Own() const { return dynamic_cast<EditWidget*>(widget()); }
-  bool Spin() const {
-    const EditWidget* edit = Own();
-    int lower = 0;
-    int upper = 0;
-    return edit != nullptr && edit->spinRange && edit->spinRange(lower, upper);
-  }
-
-  Value m_value{*this};
-};
 
 // A date-time picker: a spin button whose text is the date or time shown and whose value is the
 // field being edited, within that field's range (hours 0 to 23, a day 1 to the month's last).
@@ -515,11 +328,10 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (widget == nullptr) {
     return nullptr;
   }
-  QWidget* parent = widget->parentWidget();
-  if (className == QLatin1String("QLineEdit") &&
-      qobject_cast<QAbstractSpinBox*>(parent) == nullptr) {
-    return new EditAccessible(static_cast<QLineEdit*>(widget));
+  if (QAccessibleInterface* edit = EditAccessibleOf(className, widget)) {
+    return edit;
   }
+  QWidget* parent = widget->parentWidget();
   if (className == QLatin1String("QDateTimeEdit")) {
     return new PickerAccessible(static_cast<QDateTimeEdit*>(widget));
   }
@@ -541,6 +353,101 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
 }
 
 }  // namespace
+
+LineEditText::LineEditText(QWidget* owner) : m_owner(owner) {}
+
+void LineEditText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = 0;
+  const QLineEdit* edit = Edit();
+  if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText() && TellsSelection()) {
+    *startOffset = edit->selectionStart();
+    *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
+  }
+}
+
+int LineEditText::selectionCount() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr && edit->hasSelectedText() && TellsSelection() ? 1 : 0;
+}
+
+void LineEditText::addSelection(int startOffset, int endOffset) {
+  setSelection(0, startOffset, endOffset);
+}
+
+void LineEditText::removeSelection(int selectionIndex) {
+  if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+    edit->deselect();
+  }
+}
+
+void LineEditText::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+    edit->setSelection(startOffset, endOffset - startOffset);
+  }
+}
+
+int LineEditText::cursorPosition() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->cursorPosition() : 0;
+}
+
+void LineEditText::setCursorPosition(int position) {
+  if (QLineEdit* edit = Edit()) {
+    edit->setCursorPosition(position);
+  }
+}
+
+QString LineEditText::text(int startOffset, int endOffset) const {
+  return Text().mid(startOffset, endOffset - startOffset);
+}
+
+int LineEditText::characterCount() const {
+  return static_cast<int>(Text().size());
+}
+
+QRect LineEditText::characterRect(int offset) const {
+  const QLineEdit* edit = Edit();
+  if (edit == nullptr) {
+    return {};
+  }
+  // Measured from the start of the shown text, as the edit lays it out unscrolled.
+  const QFontMetrics metrics(edit->font());
+  const QString shown = edit->displayText();
+  const QRect contents = edit->contentsRect();
+  const int x = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
+  const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
+  const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2, width,
+                    metrics.height());
+  return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+}
+
+int LineEditText::offsetAtPoint(const QPoint& point) const {
+  QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->cursorPositionAt(edit->mapFromGlobal(point)) : -1;
+}
+
+void LineEditText::scrollToSubstring(int, int) {}
+
+QString LineEditText::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = offset;
+  return {};
+}
+
+bool LineEditText::TellsSelection() const {
+  return true;
+}
+
+QLineEdit* LineEditText::Edit() const {
+  if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
+    return edit;
+  }
+  return m_owner->findChild<QLineEdit*>();
+}
+
+QString LineEditText::Text() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->displayText() : QString();
+}
 
 // Increment and decrement, as a spin button offers them, before the widget's own actions.
 QStringList WithSteps(bool canStep, const QStringList& own) {

@@ -7,11 +7,13 @@
 // Installed before the first dialog is built. UI thread only.
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 #include <QStringList>
 
 class QAccessibleInterface;
 class QCalendarWidget;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -34,6 +36,10 @@ void KeepDayEventsInGrid(QCalendarWidget* calendar);
 QAccessibleInterface* RadioAccessibleOf(QObject* object);
 QAccessibleInterface* GroupAccessibleOf(const QString& className, QWidget* widget);
 
+// The interface of an edit's line edit (its class named `className`, not inside a spin box),
+// kept with the edit control (edit_window.cpp); nullptr for any other object.
+QAccessibleInterface* EditAccessibleOf(const QString& className, QWidget* widget);
+
 // The interface of a static text (its class named `className`), kept with the control
 // (static_window.cpp); nullptr for any other object.
 QAccessibleInterface* StaticTextAccessibleOf(const QString& className, QWidget* widget);
@@ -41,6 +47,39 @@ QAccessibleInterface* StaticTextAccessibleOf(const QString& className, QWidget* 
 // The interface of an up-down control's arrows, kept with the control (up_down_window.cpp);
 // nullptr for any other object.
 QAccessibleInterface* UpDownAccessibleOf(QObject* object);
+
+// The text of a line edit as a screen reader reads it: characters, caret and selection. The text
+// interface of an edit's and of a date-time picker's accessible interface, which derive from it.
+class LineEditText : public QAccessibleTextInterface {
+ public:
+  // `owner` is the edit, or a widget that holds one (a picker).
+  explicit LineEditText(QWidget* owner);
+  virtual ~LineEditText() = default;
+
+  void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+  int selectionCount() const override;
+  void addSelection(int startOffset, int endOffset) override;
+  void removeSelection(int selectionIndex) override;
+  void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+  int cursorPosition() const override;
+  void setCursorPosition(int position) override;
+  QString text(int startOffset, int endOffset) const override;
+  int characterCount() const override;
+  QRect characterRect(int offset) const override;
+  int offsetAtPoint(const QPoint& point) const override;
+  void scrollToSubstring(int, int) override;
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+ protected:
+  // Whether the selection is told; a number field's is not (see EditAccessible).
+  virtual bool TellsSelection() const;
+
+ private:
+  QLineEdit* Edit() const;
+  QString Text() const;
+
+  QWidget* const m_owner;  // the edit, or the picker that holds one
+};
 
 // Increment and decrement, as a spin button offers them, before the widget's own actions.
 QStringList WithSteps(bool canStep, const QStringList& own);

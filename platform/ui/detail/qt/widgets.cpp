@@ -1,10 +1,8 @@
 #include "platform/ui/detail/qt/widgets.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <algorithm>
 
 namespace platform::ui::detail {
 
@@ -65,47 +63,6 @@ void DialogWidget::paintEvent(QPaintEvent* event) {
     onPaint([this, event] { QDialog::paintEvent(event); });
   } else {
     QDialog::paintEvent(event);
-  }
-}
-
-EditWidget::EditWidget(QWidget* parent, bool digitsOnly)
-    : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
-
-void EditWidget::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Up || key == Qt::Key_Down) && onArrowKey &&
-      onArrowKey(key == Qt::Key_Up ? 1 : -1)) {
-    event->accept();
-    return;
-  }
-  if (m_digitsOnly && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    const QString text = event->text();
-    const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(),
-                                                          [](QChar c) { return c.isPrint(); });
-    const bool digits =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (printable && !digits) {
-      // A number-only edit refuses the key with a beep: nothing is inserted.
-      QApplication::beep();
-      event->accept();
-      return;
-    }
-  }
-  QLineEdit::keyPressEvent(event);
-}
-
-void EditWidget::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  if (onFocusIn) {
-    onFocusIn();
-  }
-}
-
-void EditWidget::focusOutEvent(QFocusEvent* event) {
-  QLineEdit::focusOutEvent(event);
-  // A popup menu does not take the focus away from the edit.
-  if (event->reason() != Qt::PopupFocusReason && onFocusOut) {
-    onFocusOut();
   }
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QWidget>
 #include <functional>
 
@@ -32,30 +31,6 @@ class DialogWidget : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-};
-
-// An edit: digits only when asked (ES_NUMBER), focus changes as notifications, and the Up and
-// Down keys handed to an up-down control that takes them (UDS_ARROWKEYS).
-class EditWidget : public QLineEdit {
- public:
-  EditWidget(QWidget* parent, bool digitsOnly);
-
-  std::function<void()> onFocusIn;
-  std::function<void()> onFocusOut;
-  std::function<bool(int step)> onArrowKey;  // returns true when the key was used
-  // Set by an up-down control that has this edit as its buddy: the edit is then a spin button
-  // to a screen reader, with the up-down's range. Returns false when there is none.
-  std::function<bool(int& lower, int& upper)> spinRange;
-  // Steps the value as the up-down's arrows do (+1 towards the upper bound); null without one.
-  std::function<void(int step)> spinStep;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
-
- private:
-  const bool m_digitsOnly;
 };
 
 // Calls `filter` for each event of the objects it is installed on; true swallows the event.
