@@ -40,6 +40,10 @@ QAccessibleInterface* GroupAccessibleOf(const QString& className, QWidget* widge
 // kept with the edit control (edit_window.cpp); nullptr for any other object.
 QAccessibleInterface* EditAccessibleOf(const QString& className, QWidget* widget);
 
+// The interface of a date-time picker (its class named `className`), kept with the control
+// (date_time_window.cpp); nullptr for any other object.
+QAccessibleInterface* PickerAccessibleOf(const QString& className, QWidget* widget);
+
 // The interface of a static text (its class named `className`), kept with the control
 // (static_window.cpp); nullptr for any other object.
 QAccessibleInterface* StaticTextAccessibleOf(const QString& className, QWidget* widget);
