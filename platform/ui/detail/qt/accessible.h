@@ -4,6 +4,10 @@
 // Qt's auto-exclusion) is still a radio button with its checked state; a date-time picker reports
 // the field it edits as its value; a group box is the grouping of the controls it frames; a
 // status line is a notification; a month calendar's day grid reads the selected date in full.
+// Each control's interfaces are kept in its own file, beside its widget and its window; here are
+// the one factory that asks every kind in turn, and what several controls share. A `className`
+// is one Qt asks the factory with: the object's class and then each base with a meta-object, in
+// turn; our widgets have none of their own, so an edit is asked for first as a "QLineEdit".
 // Installed before the first dialog is built. UI thread only.
 #pragma once
 
@@ -43,6 +47,11 @@ QAccessibleInterface* EditAccessibleOf(const QString& className, QWidget* widget
 // The interface of a date-time picker (its class named `className`), kept with the control
 // (date_time_window.cpp); nullptr for any other object.
 QAccessibleInterface* PickerAccessibleOf(const QString& className, QWidget* widget);
+
+// The interfaces of a month calendar's day grid and navigation bar, kept with the control
+// (month_cal_window.cpp); a date-time picker's drop-down calendar has them too. nullptr for any
+// other object.
+QAccessibleInterface* CalendarAccessibleOf(QWidget* widget);
 
 // The interface of a static text (its class named `className`), kept with the control
 // (static_window.cpp); nullptr for any other object.
