@@ -1,37 +1,13 @@
-// The Qt widgets that need more than their stock behaviour to act as the template's controls.
-//
-// Each calls back through std::function hooks that its window sets and clears; a hook that is
-// empty does nothing, so a widget outliving its window (deferred deletion) stays silent.
+// What several windows of the Qt backend share in watching their widgets: an event hook, which a
+// window installs where it needs a widget's events but does not make the widget (a calendar's
+// day grid, a drop-down) or where a hook is simpler than a subclass. UI thread only.
 #pragma once
 
-#include <QDialog>
-#include <QWidget>
+#include <QObject>
 #include <functional>
+#include <utility>
 
 namespace platform::ui::detail {
-
-// The dialog's top-level widget: closing, Escape, F1 and painting become messages; Return
-// presses the default button with the focus moved to it first.
-class DialogWidget : public QDialog {
- public:
-  using QDialog::QDialog;
-
-  std::function<void()> onClose;                              // the close box: WM_CLOSE
-  std::function<void()> onCancel;                             // Escape: IDCANCEL
-  std::function<void()> onHelp;                               // F1: ID_HELP
-  std::function<void(const std::function<void()>&)> onPaint;  // WM_PAINT around the default
-  // Tab and Shift+Tab, and the focus leaving a control that is disabled or hidden: returns
-  // whether it moved the focus (else Qt's own focus chain does).
-  std::function<bool(bool next)> onTab;
-
-  void reject() override;
-
- protected:
-  bool focusNextPrevChild(bool next) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-};
 
 // Calls `filter` for each event of the objects it is installed on; true swallows the event.
 class EventHook : public QObject {
