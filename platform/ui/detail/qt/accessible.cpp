@@ -1,634 +1,19 @@
 #include "platform/ui/detail/qt/accessible.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCalendarWidget>
-#include <QDateTimeEdit>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPointer>
-#include <QRadioButton>
-#include <QToolButton>
-#include <algorithm>
-#include <array>
-#include <map>
-#include <utility>
 
 #include "platform/ui/detail/qt/hooks.h"
-#include "platform/ui/detail/qt/qt_text.h"
-#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
 
-// Qt names a checkable button a radio button only when it is auto-exclusive; ours are not, since
-// the dialog's groups run them. Role, checked state and the press action are said here. Qt asks
-// for the interface while the widget is still being built, so this holds to what every radio
-// button has, not to RadioWidget.
-class RadioAccessible : public QAccessibleWidget {
- public:
-  explicit RadioAccessible(QRadioButton* radio)
-      : QAccessibleWidget(radio, QAccessible::RadioButton) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && radio()->accessibleName().isEmpty()) {
-      return WithoutMnemonic(radio()->text());
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.checkable = true;
-    state.checked = radio()->isChecked();
-    state.pressed = radio()->isDown();
-    return state;
-  }
-
-  // A member of its group box by being its child; not labelled by it, since a screen reader
-  // would then say the group's caption again at every arrow within the group.
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
-        QAccessibleWidget::relations(match);
-    QAccessibleInterface* group = parent();
-    related.removeIf([group](const auto& relation) {
-      return relation.second == QAccessible::Label && relation.first == group;
-    });
-    return related;
-  }
-
-  QStringList actionNames() const override {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-  }
-
-  void doAction(const QString& action) override {
-    if (action == pressAction()) {
-      if (radio()->isEnabled()) {
-        radio()->click();
-      }
-      return;
-    }
-    QAccessibleWidget::doAction(action);
-  }
-
- private:
-  QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
-};
-
-// The text of a line edit as a screen reader reads it: characters, caret and selection.
-class LineEditText : public QAccessibleTextInterface {
- public:
-  explicit LineEditText(QWidget* owner) : m_owner(owner) {}
-  virtual ~LineEditText() = default;
-
-  void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
-    const QLineEdit* edit = Edit();
-    if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText() && TellsSelection()) {
-      *startOffset = edit->selectionStart();
-      *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
-    }
-  }
-  int selectionCount() const override {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr && edit->hasSelectedText() && TellsSelection() ? 1 : 0;
-  }
-  void addSelection(int startOffset, int endOffset) override {
-    setSelection(0, startOffset, endOffset);
-  }
-  void removeSelection(int selectionIndex) override {
-    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
-      edit->deselect();
-    }
-  }
-  void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-    if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
-      edit->setSelection(startOffset, endOffset - startOffset);
-    }
-  }
-  int cursorPosition() const override {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->cursorPosition() : 0;
-  }
-  void setCursorPosition(int position) override {
-    if (QLineEdit* edit = Edit()) {
-      edit->setCursorPosition(position);
-    }
-  }
-  QString text(int startOffset, int endOffset) const override {
-    return Text().mid(startOffset, endOffset - startOffset);
-  }
-  int characterCount() const override { return static_cast<int>(Text().size()); }
-  QRect characterRect(int offset) const override {
-    const QLineEdit* edit = Edit();
-    if (edit == nullptr) {
-      return {};
-    }
-    // Measured from the start of the shown text, as the edit lays it out unscrolled.
-    const QFontMetrics metrics(edit->font());
-    const QString shown = edit->displayText();
-    const QRect contents = edit->contentsRect();
-    const int x = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
-    const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
-    const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2, width,
-                      metrics.height());
-    return QRect(edit->mapToGlobal(local.topLeft()), local.size());
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->cursorPositionAt(edit->mapFromGlobal(point)) : -1;
-  }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return {};
-  }
-
- protected:
-  // Whether the selection is told; a number field's is not (see EditAccessible).
-  virtual bool TellsSelection() const { return true; }
-
- private:
-  QLineEdit* Edit() const {
-    if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
-      return edit;
-    }
-    return m_owner->findChild<QLineEdit*>();
-  }
-  QString Text() const {
-    const QLineEdit* edit = Edit();
-    return edit != nullptr ? edit->displayText() : QString();
-  }
-
-  QWidget* const m_owner;  // the edit, or the picker that holds one
-};
-
-// An edit. With an up-down as its buddy it is a spin button: its value is the number it shows,
-// the up-down's range its bounds, and the up-down's steps its increment and decrement. Either way
-// it offers its text as shown, so that a field showing "" or more digits than a number holds is
-// read as it is, not as a 0. A spin button's selection is not told: Tab and every step select or
-// unselect its number, and a screen reader would say so each time over its value. Qt asks for the
-// interface while the edit is still being built, so the kind is decided at each call.
-class EditAccessible : public QAccessibleWidget, public LineEditText {
- public:
-  explicit EditAccessible(QLineEdit* edit)
-      : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    switch (type) {
-      case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-      case QAccessible::ValueInterface:
-        return Spin() ? static_cast<QAccessibleValueInterface*>(&m_value) : nullptr;
-      default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-  }
-
-  QAccessible::Role role() const override {
-    return Spin() ? QAccessible::SpinBox : QAccessible::EditableText;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) {
-      return Edit()->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = !Edit()->isReadOnly();
-    state.readOnly = Edit()->isReadOnly();
-    state.selectableText = true;
-    return state;
-  }
-
-  QStringList actionNames() const override {
-    const EditWidget* edit = Own();
-    return WithSteps(edit != nullptr && edit->spinStep && Spin(), QAccessibleWidget::actionNames());
-  }
-  void doAction(const QString& action) override {
-    const int step = StepOf(action);
-    if (step == 0) {
-      QAccessibleWidget::doAction(action);
-    } else if (EditWidget* edit = Own(); edit != nullptr && edit->isEnabled() && edit->spinStep) {
-      edit->spinStep(step);
-    }
-  }
-
- private:
-  class Value : public QAccessibleValueInterface {
-   public:
-    explicit Value(const EditAccessible& owner) : m_owner(owner) {}
-    // The number shown, however large; 0 while the edit shows none.
-    QVariant currentValue() const override {
-      bool ok = false;
-      const double value = m_owner.Edit()->text().trimmed().toDouble(&ok);
-      return ok ? QVariant(value) : QVariant(0);
-    }
-    void setCurrentValue(const QVariant& value) override {
-      m_owner.Edit()->setText(QString::number(value.toInt()));
-    }
-    QVariant maximumValue() const override { return Range().second; }
-    QVariant minimumValue() const override { return Range().first; }
-    QVariant minimumStepSize() const override { return 1; }
-
-   private:
-    std::pair<int, int> Range() const {
-      int lower = 0;
-      int upper = 0;
-      const EditWidget* edit = m_owner.Own();
-      if (edit != nullptr && edit->spinRange) {
-        edit->spinRange(lower, upper);
-      }
-      return {std::min(lower, upper), std::max(lower, upper)};
-    }
-    const EditAccessible& m_owner;
-  };
-
-  bool TellsSelection() const override { return !Spin(); }
-
-  QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
-  EditWidget* Own() const { return dynamic_cast<EditWidget*>(widget()); }
-  bool Spin() const {
-    const EditWidget* edit = Own();
-    int lower = 0;
-    int upper = 0;
-    return edit != nullptr && edit->spinRange && edit->spinRange(lower, upper);
-  }
-
-  Value m_value{*this};
-};
-
-// A date-time picker: a spin button whose text is the date or time shown and whose value is the
-// field being edited, within that field's range (hours 0 to 23, a day 1 to the month's last).
-class PickerAccessible : public QAccessibleWidget,
-                         public LineEditText,
-                         public QAccessibleValueInterface {
- public:
-  explicit PickerAccessible(QDateTimeEdit* picker)
-      : QAccessibleWidget(picker, QAccessible::SpinBox), LineEditText(picker) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    switch (type) {
-      case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-      case QAccessible::ValueInterface:
-        return static_cast<QAccessibleValueInterface*>(this);
-      default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-  }
-
-  // One spin button, as a stock date edit is: its inner edit is not a node of its own.
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Value) {
-      return Picker()->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = true;
-    state.hasPopup = Picker()->calendarPopup();
-    return state;
-  }
-
-  QVariant currentValue() const override { return Field()[0]; }
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return Field()[2]; }
-  QVariant minimumValue() const override { return Field()[1]; }
-  QVariant minimumStepSize() const override { return 1; }
-
-  QStringList actionNames() const override {
-    return WithSteps(true, QAccessibleWidget::actionNames());
-  }
-  void doAction(const QString& action) override {
-    const int step = StepOf(action);
-    if (step == 0) {
-      QAccessibleWidget::doAction(action);
-    } else if (Picker()->isEnabled()) {
-      Picker()->stepBy(step);
-    }
-  }
-
- private:
-  QDateTimeEdit* Picker() const { return static_cast<QDateTimeEdit*>(widget()); }
-  // The edited field's value, lower and upper bound.
-  std::array<int, 3> Field() const {
-    const QDateTime value = Picker()->dateTime();
-    switch (Picker()->currentSection()) {
-      case QDateTimeEdit::HourSection:
-        return {value.time().hour(), 0, 23};
-      case QDateTimeEdit::MinuteSection:
-        return {value.time().minute(), 0, 59};
-      case QDateTimeEdit::SecondSection:
-        return {value.time().second(), 0, 59};
-      case QDateTimeEdit::MSecSection:
-        return {value.time().msec(), 0, 999};
-      case QDateTimeEdit::DaySection:
-        return {value.date().day(), 1, value.date().daysInMonth()};
-      case QDateTimeEdit::MonthSection:
-        return {value.date().month(), 1, 12};
-      case QDateTimeEdit::YearSection:
-        return {value.date().year(), Picker()->minimumDate().year(),
-                Picker()->maximumDate().year()};
-      default:
-        return {0, 0, 0};
-    }
-  }
-};
-
-// A static text. A status line among them (its window says so) is a notification, so that a
-// screen reader says its new text when it changes.
-class StaticTextAccessible : public QAccessibleWidget {
- public:
-  explicit StaticTextAccessible(QWidget* widget)
-      : QAccessibleWidget(widget, QAccessible::StaticText) {}
-
-  QAccessible::Role role() const override {
-    const StaticTextWidget* text = Own();
-    if (text == nullptr) {
-      return QAccessible::Client;
-    }
-    return text->announcesChanges ? QAccessible::Notification : QAccessible::StaticText;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    const StaticTextWidget* own = Own();
-    if (own != nullptr && kind == QAccessible::Name && own->accessibleName().isEmpty()) {
-      return own->text();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
- private:
-  StaticTextWidget* Own() const { return dynamic_cast<StaticTextWidget*>(widget()); }
-};
-
-// A group box: the grouping its controls belong to, named by its title, greyed as its window is.
-class GroupAccessible : public QAccessibleWidget {
- public:
-  explicit GroupAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && Box()->accessibleName().isEmpty()) {
-      return WithoutMnemonic(Box()->title());
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State state = QAccessibleWidget::state();
-    if (const auto* own = dynamic_cast<const GroupBoxWidget*>(Box())) {
-      state.disabled = !own->shownEnabled();
-    }
-    return state;
-  }
-
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-      QAccessible::Relation match) const override {
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
-        QAccessibleWidget::relations(match);
-    if ((match & QAccessible::Labelled) != 0) {
-      for (QWidget* member : Box()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (QAccessibleInterface* access = QAccessible::queryAccessibleInterface(member)) {
-          related.append({access, QAccessible::Labelled});
-        }
-      }
-    }
-    return related;
-  }
-
- private:
-  QGroupBox* Box() const { return static_cast<QGroupBox*>(widget()); }
-};
-
-// One day of a month calendar's grid, for a screen reader's review and a click by its place: a
-// table cell named by its day number, selected when it is the selected date.
-class CalendarCellAccessible : public QAccessibleInterface {
- public:
-  CalendarCellAccessible(QAbstractItemView* view, QAccessibleInterface* grid, int row, int column)
-      : m_view(view), m_grid(grid), m_row(row), m_column(column) {}
-
-  bool isValid() const override { return m_view != nullptr; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return m_grid->window(); }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override { return m_grid; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Name && m_view != nullptr ? Index().data().toString() : QString();
-  }
-  void setText(QAccessible::Text, const QString&) override {}
-  QRect rect() const override {
-    if (m_view == nullptr) {
-      return {};
-    }
-    const QRect local = m_view->visualRect(Index());
-    return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
-  }
-  QAccessible::Role role() const override { return QAccessible::Cell; }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    if (m_view != nullptr) {
-      state.selectable = true;
-      state.selected =
-          m_view->selectionModel() != nullptr && m_view->selectionModel()->isSelected(Index());
-      state.invisible = !m_view->isVisible();
-    }
-    return state;
-  }
-
- private:
-  QModelIndex Index() const { return m_view->model()->index(m_row, m_column); }
-
-  QPointer<QAbstractItemView> m_view;
-  QAccessibleInterface* const m_grid;
-  const int m_row;
-  const int m_column;
-};
-
-// The day grid of a month calendar, which holds the focus: named as its calendar, it reads the
-// selected date in full (weekday, day, month and year) and tells of each change, as a spin button
-// of dates; its value is the date's day number. Its days are its cells, without the week's
-// headings, so that moving in it reads one date, not a week.
-class CalendarGridAccessible : public QAccessibleWidget,
-                               public QAccessibleValueInterface,
-                               public QAccessibleTextInterface {
- public:
-  explicit CalendarGridAccessible(QWidget* grid) : QAccessibleWidget(grid, QAccessible::SpinBox) {}
-  ~CalendarGridAccessible() override {
-    for (const auto& [cell, id] : m_cells) {
-      QAccessible::deleteAccessibleInterface(id);
-    }
-  }
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    switch (type) {
-      case QAccessible::ValueInterface:
-        return static_cast<QAccessibleValueInterface*>(this);
-      case QAccessible::TextInterface:
-        return static_cast<QAccessibleTextInterface*>(this);
-      default:
-        return QAccessibleWidget::interface_cast(type);
-    }
-  }
-
-  int childCount() const override {
-    const QAbstractItemModel* model = Model();
-    return model != nullptr
-               ? (model->rowCount() - FirstRow()) * (model->columnCount() - FirstColumn())
-               : 0;
-  }
-  QAccessibleInterface* child(int index) const override {
-    const QAbstractItemModel* model = Model();
-    if (model == nullptr || index < 0 || index >= childCount()) {
-      return nullptr;
-    }
-    const int columns = model->columnCount() - FirstColumn();
-    const int key = index;
-    const auto found = m_cells.find(key);
-    if (found != m_cells.end()) {
-      return QAccessible::accessibleInterface(found->second);
-    }
-    auto* cell =
-        new CalendarCellAccessible(View(), const_cast<CalendarGridAccessible*>(this),
-                                   FirstRow() + index / columns, FirstColumn() + index % columns);
-    m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
-    return cell;
-  }
-  int indexOfChild(const QAccessibleInterface* child) const override {
-    for (int i = 0; i < childCount(); ++i) {
-      if (this->child(i) == child) {
-        return i;
-      }
-    }
-    return -1;
-  }
-  QAccessibleInterface* childAt(int x, int y) const override {
-    for (int i = 0; i < childCount(); ++i) {
-      QAccessibleInterface* cell = child(i);
-      if (cell != nullptr && cell->rect().contains(x, y)) {
-        return cell;
-      }
-    }
-    return nullptr;
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    const QCalendarWidget* calendar = Calendar();
-    if (calendar == nullptr) {
-      return QAccessibleWidget::text(kind);
-    }
-    if (kind == QAccessible::Name) {
-      return calendar->accessibleName();
-    }
-    if (kind == QAccessible::Value) {
-      return Shown();
-    }
-    return QAccessibleWidget::text(kind);
-  }
-
-  QVariant currentValue() const override {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr ? static_cast<double>(calendar->selectedDate().toJulianDay()) : 0.0;
-  }
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr ? static_cast<double>(calendar->maximumDate().toJulianDay()) : 0.0;
-  }
-  QVariant minimumValue() const override {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr ? static_cast<double>(calendar->minimumDate().toJulianDay()) : 0.0;
-  }
-  QVariant minimumStepSize() const override { return 1.0; }
-
-  void selection(int, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
-  }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int startOffset, int endOffset) const override {
-    return Shown().mid(startOffset, endOffset - startOffset);
-  }
-  int characterCount() const override { return static_cast<int>(Shown().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return {};
-  }
-
- private:
-  QAbstractItemView* View() const { return qobject_cast<QAbstractItemView*>(widget()); }
-  QAbstractItemModel* Model() const { return View() != nullptr ? View()->model() : nullptr; }
-  // The grid's first row and column of days, past the weekday and week-number headings.
-  int FirstRow() const {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr &&
-                   calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader
-               ? 1
-               : 0;
-  }
-  int FirstColumn() const {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr &&
-                   calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader
-               ? 1
-               : 0;
-  }
-  QCalendarWidget* Calendar() const {
-    return qobject_cast<QCalendarWidget*>(widget()->parentWidget());
-  }
-  QString Shown() const {
-    const QCalendarWidget* calendar = Calendar();
-    return calendar != nullptr ? calendar->locale().toString(calendar->selectedDate(),
-                                                             QStringLiteral("dddd d MMMM yyyy"))
-                               : QString();
-  }
-
-  mutable std::map<int, QAccessible::Id> m_cells;  // the cells handed out, by child index
-};
-
-// The month calendar's navigation bar: a tool bar named by the month and year it shows.
-class CalendarBarAccessible : public QAccessibleWidget {
- public:
-  explicit CalendarBarAccessible(QWidget* bar) : QAccessibleWidget(bar, QAccessible::ToolBar) {}
-
-  QString text(QAccessible::Text kind) const override {
-    const auto* calendar = qobject_cast<QCalendarWidget*>(widget()->parentWidget());
-    if (kind == QAccessible::Name && calendar != nullptr) {
-      return calendar->locale().toString(QDate(calendar->yearShown(), calendar->monthShown(), 1),
-                                         QStringLiteral("MMMM yyyy"));
-    }
-    return QAccessibleWidget::text(kind);
-  }
-};
-
 QAccessibleInterface* Accessible(const QString& className, QObject* object) {
-  if (auto* radio = qobject_cast<QRadioButton*>(object)) {
-    return new RadioAccessible(radio);
+  if (QAccessibleInterface* radio = RadioAccessibleOf(object)) {
+    return radio;
   }
   if (QAccessibleInterface* arrows = UpDownAccessibleOf(object)) {
     return arrows;
@@ -637,32 +22,117 @@ QAccessibleInterface* Accessible(const QString& className, QObject* object) {
   if (widget == nullptr) {
     return nullptr;
   }
-  QWidget* parent = widget->parentWidget();
-  if (className == QLatin1String("QLineEdit") &&
-      qobject_cast<QAbstractSpinBox*>(parent) == nullptr) {
-    return new EditAccessible(static_cast<QLineEdit*>(widget));
+  if (QAccessibleInterface* edit = EditAccessibleOf(className, widget)) {
+    return edit;
   }
-  if (className == QLatin1String("QDateTimeEdit")) {
-    return new PickerAccessible(static_cast<QDateTimeEdit*>(widget));
+  if (QAccessibleInterface* picker = PickerAccessibleOf(className, widget)) {
+    return picker;
   }
-  if (className == QLatin1String("QFrame")) {
-    return new StaticTextAccessible(widget);
+  if (QAccessibleInterface* text = StaticTextAccessibleOf(className, widget)) {
+    return text;
   }
-  if (className == QLatin1String("QGroupBox")) {
-    return new GroupAccessible(static_cast<QGroupBox*>(widget));
+  if (QAccessibleInterface* group = GroupAccessibleOf(className, widget)) {
+    return group;
   }
-  if (qobject_cast<QCalendarWidget*>(parent) != nullptr) {
-    if (qobject_cast<QAbstractItemView*>(widget) != nullptr) {
-      return new CalendarGridAccessible(widget);
-    }
-    if (widget->objectName() == QLatin1String("qt_calendar_navigationbar")) {
-      return new CalendarBarAccessible(widget);
-    }
-  }
-  return nullptr;
+  return CalendarAccessibleOf(widget);
 }
 
 }  // namespace
+
+LineEditText::LineEditText(QWidget* owner) : m_owner(owner) {}
+
+void LineEditText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = 0;
+  const QLineEdit* edit = Edit();
+  if (edit != nullptr && selectionIndex == 0 && edit->hasSelectedText() && TellsSelection()) {
+    *startOffset = edit->selectionStart();
+    *endOffset = *startOffset + static_cast<int>(edit->selectedText().size());
+  }
+}
+
+int LineEditText::selectionCount() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr && edit->hasSelectedText() && TellsSelection() ? 1 : 0;
+}
+
+void LineEditText::addSelection(int startOffset, int endOffset) {
+  setSelection(0, startOffset, endOffset);
+}
+
+void LineEditText::removeSelection(int selectionIndex) {
+  if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+    edit->deselect();
+  }
+}
+
+void LineEditText::setSelection(int selectionIndex, int startOffset, int endOffset) {
+  if (QLineEdit* edit = Edit(); edit != nullptr && selectionIndex == 0) {
+    edit->setSelection(startOffset, endOffset - startOffset);
+  }
+}
+
+int LineEditText::cursorPosition() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->cursorPosition() : 0;
+}
+
+void LineEditText::setCursorPosition(int position) {
+  if (QLineEdit* edit = Edit()) {
+    edit->setCursorPosition(position);
+  }
+}
+
+QString LineEditText::text(int startOffset, int endOffset) const {
+  return Text().mid(startOffset, endOffset - startOffset);
+}
+
+int LineEditText::characterCount() const {
+  return static_cast<int>(Text().size());
+}
+
+QRect LineEditText::characterRect(int offset) const {
+  const QLineEdit* edit = Edit();
+  if (edit == nullptr) {
+    return {};
+  }
+  // Measured from the start of the shown text, as the edit lays it out unscrolled.
+  const QFontMetrics metrics(edit->font());
+  const QString shown = edit->displayText();
+  const QRect contents = edit->contentsRect();
+  const int x = contents.left() + 2 + metrics.horizontalAdvance(shown.left(offset));
+  const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 1;
+  const QRect local(x, contents.top() + (contents.height() - metrics.height()) / 2, width,
+                    metrics.height());
+  return QRect(edit->mapToGlobal(local.topLeft()), local.size());
+}
+
+int LineEditText::offsetAtPoint(const QPoint& point) const {
+  QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->cursorPositionAt(edit->mapFromGlobal(point)) : -1;
+}
+
+void LineEditText::scrollToSubstring(int, int) {}
+
+QString LineEditText::attributes(int offset, int* startOffset, int* endOffset) const {
+  *startOffset = *endOffset = offset;
+  return {};
+}
+
+bool LineEditText::TellsSelection() const {
+  return true;
+}
+
+QLineEdit* LineEditText::Edit() const {
+  if (auto* edit = qobject_cast<QLineEdit*>(m_owner)) {
+    return edit;
+  }
+  return m_owner->findChild<QLineEdit*>();
+}
+
+QString LineEditText::Text() const {
+  const QLineEdit* edit = Edit();
+  return edit != nullptr ? edit->displayText() : QString();
+}
 
 // Increment and decrement, as a spin button offers them, before the widget's own actions.
 QStringList WithSteps(bool canStep, const QStringList& own) {
@@ -717,17 +187,6 @@ void NotifyValueChanged(QWidget* widget) {
   OnAnnouncement(QAccessible::ValueChanged, widget, current.toDouble());
   QAccessibleValueChangeEvent event(widget, current);
   QAccessible::updateAccessibility(&event);
-}
-
-void AnnounceStatus(QWidget* widget) {
-  for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
-    if (type == QAccessible::ObjectShow && !widget->isVisible()) {
-      continue;
-    }
-    OnAnnouncement(type, widget, 0);
-    QAccessibleEvent event(widget, type);
-    QAccessible::updateAccessibility(&event);
-  }
 }
 
 void InstallAccessibleFactory() {

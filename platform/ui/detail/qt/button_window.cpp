@@ -1,20 +1,242 @@
-// The window of a WC_BUTTON control: push button, check box, radio button or group box.
+// The button control (push button, check box, radio button or group box): its widgets, what a
+// screen reader is told of a radio button and a group box, and its window.
+#include "platform/ui/detail/qt/button_window.h"
+
+#include <qdrawutil.h>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 
+#include "platform/ui/detail/qt/accessible.h"
 #include "platform/ui/detail/qt/control_windows.h"
 #include "platform/ui/detail/qt/dialog_window.h"
 #include "platform/ui/detail/qt/qt_text.h"
 #include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
+
+RadioWidget::RadioWidget(const QString& text, QWidget* parent, bool automatic, bool rightAligned)
+    : QRadioButton(text, parent), m_automatic(automatic), m_rightAligned(rightAligned) {
+  setAutoExclusive(false);
+}
+
+void RadioWidget::nextCheckState() {
+  // A click checks an automatic radio button and never clears it; the group logic clears the
+  // others. A plain radio button is the program's to check.
+  if (m_automatic) {
+    setChecked(true);
+  }
+}
+
+bool RadioWidget::hitButton(const QPoint& pos) const {
+  // The whole box is the button, caption alignment or not.
+  return rect().contains(pos);
+}
+
+void RadioWidget::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+  const bool backward = key == Qt::Key_Up || key == Qt::Key_Left;
+  if ((!forward && !backward) || group == nullptr || group->size() < 2) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  const auto& buttons = *group;
+  const auto self = std::find(buttons.begin(), buttons.end(), this);
+  if (self == buttons.end()) {
+    QRadioButton::keyPressEvent(event);
+    return;
+  }
+  // The next enabled, shown button of the group, wrapping around, is focused and clicked.
+  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+  std::ptrdiff_t index = self - buttons.begin();
+  for (std::ptrdiff_t n = 1; n < count; ++n) {
+    index = (index + (forward ? 1 : count - 1)) % count;
+    RadioWidget* candidate = buttons[static_cast<std::size_t>(index)];
+    if (candidate->isEnabled() && candidate->isVisible()) {
+      candidate->setFocus(Qt::TabFocusReason);
+      candidate->click();
+      break;
+    }
+  }
+  event->accept();
+}
+
+void RadioWidget::paintEvent(QPaintEvent* event) {
+  if (!m_rightAligned) {
+    QRadioButton::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QStyleOptionButton indicator = option;
+  indicator.rect = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+  painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, indicator);
+  const QRect contents = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+  const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextShowMnemonic;
+  painter.drawItemText(contents, flags, option.palette, isEnabled(), option.text,
+                       QPalette::WindowText);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect =
+        style()->itemTextRect(option.fontMetrics, contents, flags, isEnabled(), option.text);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+  }
+}
+
+void GroupBoxWidget::setShownEnabled(bool enabled) {
+  if (m_bEnabled == enabled) {
+    return;
+  }
+  m_bEnabled = enabled;
+  update();
+  QAccessible::State changed;
+  changed.disabled = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void GroupBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  // An etched line, drawn here: the styles' group frames leave room above for the title.
+  qDrawShadeRect(&painter, rect().adjusted(0, metrics.height() / 2, 0, 0), palette(), true, 1, 0);
+  if (title().isEmpty()) {
+    return;
+  }
+  const int indent = metrics.averageCharWidth();
+  const int width = std::min(metrics.horizontalAdvance(title()) + 4, this->width() - indent);
+  QRect titleRect(indent, 0, width, metrics.height());
+  if ((alignment() & Qt::AlignRight) != 0) {
+    titleRect.moveRight(this->width() - 1 - indent);
+  } else if ((alignment() & Qt::AlignHCenter) != 0) {
+    titleRect.moveLeft((this->width() - width) / 2);
+  }
+  painter.fillRect(titleRect, palette().brush(backgroundRole()));
+  QPalette colours = palette();
+  if (!m_bEnabled) {
+    colours.setCurrentColorGroup(QPalette::Disabled);  // a greyed title
+  }
+  style()->drawItemText(&painter, titleRect.adjusted(2, 0, -2, 0),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, colours, m_bEnabled,
+                        title(), QPalette::WindowText);
+}
+
 namespace {
+
+// A check box that takes a click anywhere in its box, not only on the mark and the caption.
+class CheckBoxWidget : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// Qt names a checkable button a radio button only when it is auto-exclusive; ours are not, since
+// the dialog's groups run them. Role, checked state and the press action are said here. Qt asks
+// for the interface while the widget is still being built, so this holds to what every radio
+// button has, not to RadioWidget.
+class RadioAccessible : public QAccessibleWidget {
+ public:
+  explicit RadioAccessible(QRadioButton* radio)
+      : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && radio()->accessibleName().isEmpty()) {
+      return WithoutMnemonic(radio()->text());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = radio()->isChecked();
+    state.pressed = radio()->isDown();
+    return state;
+  }
+
+  // A member of its group box by being its child; not labelled by it, since a screen reader
+  // would then say the group's caption again at every arrow within the group.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
+        QAccessibleWidget::relations(match);
+    QAccessibleInterface* group = parent();
+    related.removeIf([group](const auto& relation) {
+      return relation.second == QAccessible::Label && relation.first == group;
+    });
+    return related;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      if (radio()->isEnabled()) {
+        radio()->click();
+      }
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+
+ private:
+  QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// A group box: the grouping its controls belong to, named by its title, greyed as its window is.
+class GroupAccessible : public QAccessibleWidget {
+ public:
+  explicit GroupAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && Box()->accessibleName().isEmpty()) {
+      return WithoutMnemonic(Box()->title());
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const auto* own = dynamic_cast<const GroupBoxWidget*>(Box())) {
+      state.disabled = !own->shownEnabled();
+    }
+    return state;
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related =
+        QAccessibleWidget::relations(match);
+    if ((match & QAccessible::Labelled) != 0) {
+      for (QWidget* member : Box()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (QAccessibleInterface* access = QAccessible::queryAccessibleInterface(member)) {
+          related.append({access, QAccessible::Labelled});
+        }
+      }
+    }
+    return related;
+  }
+
+ private:
+  QGroupBox* Box() const { return static_cast<QGroupBox*>(widget()); }
+};
 
 // Check boxes and radio buttons keep a 3-pixel gap between box and caption, so that captions fit
 // the narrow widths the template gives them.
@@ -175,6 +397,17 @@ class ButtonWindow : public Window {
 };
 
 }  // namespace
+
+QAccessibleInterface* RadioAccessibleOf(QObject* object) {
+  auto* radio = qobject_cast<QRadioButton*>(object);
+  return radio != nullptr ? new RadioAccessible(radio) : nullptr;
+}
+
+QAccessibleInterface* GroupAccessibleOf(const QString& className, QWidget* widget) {
+  return className == QLatin1String("QGroupBox")
+             ? new GroupAccessible(static_cast<QGroupBox*>(widget))
+             : nullptr;
+}
 
 std::unique_ptr<Window> CreateButtonWindow(DialogWindow& dialog, const ControlTemplate& t,
                                            const QRect& rect) {

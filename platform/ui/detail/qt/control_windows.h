@@ -1,7 +1,9 @@
 // The windows of the template's controls, one kind per source file: buttons (push buttons, check
 // boxes, radio buttons, group boxes), statics, edits, date-time pickers, month calendars and
-// up-down controls, each over its Qt widget. CreateControlWindow (dialog_window.h) picks the kind
-// by window class. UI thread only.
+// up-down controls, each file holding the kind's window, its Qt widget and what a screen reader is
+// told of it. A widget calls back through std::function hooks that its window sets and clears; a
+// hook that is empty does nothing, so a widget outliving its window (deferred deletion) stays
+// silent. CreateControlWindow (dialog_window.h) picks the kind by window class. UI thread only.
 #pragma once
 
 #include <QDateTime>

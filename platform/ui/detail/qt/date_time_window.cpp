@@ -1,6 +1,7 @@
-// The window of a date-time picker: a time with spin arrows or a date with a drop-down calendar,
-// holding the fields it does not show.
+// The date-time picker: its widget, a time with spin arrows or a date with a drop-down calendar,
+// what a screen reader is told of it, and its window, which holds the fields it does not show.
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <algorithm>
+#include <array>
 
 #include "platform/ui/detail/qt/accessible.h"
 #include "platform/ui/detail/qt/control_windows.h"
@@ -228,6 +230,91 @@ class PickerWidget : public QDateTimeEdit {
   EventHook* m_escape = nullptr;  // owned by the drop-down
 };
 
+// A date-time picker: a spin button whose text is the date or time shown and whose value is the
+// field being edited, within that field's range (hours 0 to 23, a day 1 to the month's last).
+class PickerAccessible : public QAccessibleWidget,
+                         public LineEditText,
+                         public QAccessibleValueInterface {
+ public:
+  explicit PickerAccessible(QDateTimeEdit* picker)
+      : QAccessibleWidget(picker, QAccessible::SpinBox), LineEditText(picker) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    switch (type) {
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+  }
+
+  // One spin button, as a stock date edit is: its inner edit is not a node of its own.
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) {
+      return Picker()->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.hasPopup = Picker()->calendarPopup();
+    return state;
+  }
+
+  QVariant currentValue() const override { return Field()[0]; }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return Field()[2]; }
+  QVariant minimumValue() const override { return Field()[1]; }
+  QVariant minimumStepSize() const override { return 1; }
+
+  QStringList actionNames() const override {
+    return WithSteps(true, QAccessibleWidget::actionNames());
+  }
+  void doAction(const QString& action) override {
+    const int step = StepOf(action);
+    if (step == 0) {
+      QAccessibleWidget::doAction(action);
+    } else if (Picker()->isEnabled()) {
+      Picker()->stepBy(step);
+    }
+  }
+
+ private:
+  QDateTimeEdit* Picker() const { return static_cast<QDateTimeEdit*>(widget()); }
+  // The edited field's value, lower and upper bound.
+  std::array<int, 3> Field() const {
+    const QDateTime value = Picker()->dateTime();
+    switch (Picker()->currentSection()) {
+      case QDateTimeEdit::HourSection:
+        return {value.time().hour(), 0, 23};
+      case QDateTimeEdit::MinuteSection:
+        return {value.time().minute(), 0, 59};
+      case QDateTimeEdit::SecondSection:
+        return {value.time().second(), 0, 59};
+      case QDateTimeEdit::MSecSection:
+        return {value.time().msec(), 0, 999};
+      case QDateTimeEdit::DaySection:
+        return {value.date().day(), 1, value.date().daysInMonth()};
+      case QDateTimeEdit::MonthSection:
+        return {value.date().month(), 1, 12};
+      case QDateTimeEdit::YearSection:
+        return {value.date().year(), Picker()->minimumDate().year(),
+                Picker()->maximumDate().year()};
+      default:
+        return {0, 0, 0};
+    }
+  }
+};
+
 class DateTimeWindow : public Window {
  public:
   DateTimeWindow(DialogWindow& dialog, const ControlTemplate& t, const QRect& rect)
@@ -328,6 +415,12 @@ class DateTimeWindow : public Window {
 };
 
 }  // namespace
+
+QAccessibleInterface* PickerAccessibleOf(const QString& className, QWidget* widget) {
+  return className == QLatin1String("QDateTimeEdit")
+             ? new PickerAccessible(static_cast<QDateTimeEdit*>(widget))
+             : nullptr;
+}
 
 std::unique_ptr<Window> CreateDateTimeWindow(DialogWindow& dialog, const ControlTemplate& t,
                                              const QRect& rect) {

@@ -1,16 +1,21 @@
 #include "platform/ui/detail/qt/dialog_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/ui/detail/mul_div.h"
 #include "platform/ui/detail/qt/accessible.h"
+#include "platform/ui/detail/qt/button_window.h"
 #include "platform/ui/detail/qt/gdi_internal.h"
 #include "platform/ui/detail/qt/hooks.h"
 #include "platform/ui/detail/qt/posted_queue.h"
@@ -19,6 +24,90 @@
 #include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
+
+// The dialog's top-level widget: closing, Escape, F1 and painting become messages; Return
+// presses the default button with the focus moved to it first.
+class DialogWidget : public QDialog {
+ public:
+  using QDialog::QDialog;
+
+  std::function<void()> onClose;                              // the close box: WM_CLOSE
+  std::function<void()> onCancel;                             // Escape: IDCANCEL
+  std::function<void()> onHelp;                               // F1: ID_HELP
+  std::function<void(const std::function<void()>&)> onPaint;  // WM_PAINT around the default
+  // Tab and Shift+Tab, and the focus leaving a control that is disabled or hidden: returns
+  // whether it moved the focus (else Qt's own focus chain does).
+  std::function<bool(bool next)> onTab;
+
+  void reject() override;
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
+
+void DialogWidget::reject() {
+  if (onCancel) {
+    onCancel();
+  }
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+  if (onTab && onTab(next)) {
+    return true;
+  }
+  return QDialog::focusNextPrevChild(next);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  if (onClose) {
+    onClose();
+  }
+  // Whatever the table decided: the window closes only if the dialog ended.
+  if (isVisible()) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_F1 && event->modifiers() == Qt::NoModifier && onHelp) {
+    onHelp();
+    return;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // The default button's command reads what the controls show: the focus moves to the button
+    // first, as a click moves it, so that the focused edit's kill-focus stores its value.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (!button->isDefault() || !button->isVisible()) {
+        continue;
+      }
+      if (button->isEnabled() && button->focusPolicy() != Qt::NoFocus) {
+        button->setFocus(Qt::OtherFocusReason);
+      }
+      // The kill-focus handler may have disabled the button.
+      if (button->isEnabled()) {
+        button->click();
+      }
+      return;
+    }
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+  if (onPaint) {
+    onPaint([this, event] { QDialog::paintEvent(event); });
+  } else {
+    QDialog::paintEvent(event);
+  }
+}
+
 namespace {
 
 // The dialog font of a template: the desktop's dialog font for the shell face names.

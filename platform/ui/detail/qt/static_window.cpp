@@ -1,13 +1,105 @@
-// The window of a WC_STATIC control: a text, framed when it has a sunken edge or border.
+// The static control: its widget, a text framed when it has a sunken edge or border, what a
+// screen reader is told of it, and its window.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFrame>
+#include <QPainter>
+#include <QStyle>
 
+#include "platform/ui/detail/qt/accessible.h"
 #include "platform/ui/detail/qt/control_windows.h"
 #include "platform/ui/detail/qt/dialog_window.h"
+#include "platform/ui/detail/qt/hooks.h"
 #include "platform/ui/detail/qt/qt_text.h"
-#include "platform/ui/detail/qt/widgets.h"
 
 namespace platform::ui::detail {
 namespace {
+
+// Tells a screen reader that the status line `widget` has a new text: its name changes and it
+// shows itself anew, which a screen reader says once.
+void AnnounceStatus(QWidget* widget) {
+  for (const QAccessible::Event type : {QAccessible::NameChanged, QAccessible::ObjectShow}) {
+    if (type == QAccessible::ObjectShow && !widget->isVisible()) {
+      continue;
+    }
+    OnAnnouncement(type, widget, 0);
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+// A static text: drawn from the top of its contents, wrapped at words, inside an optional frame.
+// Not a QLabel, so that a change of its text tells a screen reader nothing unless the window
+// says so (a status line announces, a clock does not).
+class StaticTextWidget : public QFrame {
+ public:
+  explicit StaticTextWidget(QWidget* parent) : QFrame(parent) {}
+
+  QString text() const { return m_text; }
+  void setText(const QString& text);
+  Qt::Alignment alignment() const { return m_alignment; }
+  void setAlignment(Qt::Alignment alignment);
+
+  // A status line: each change of its text is announced.
+  bool announcesChanges = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString m_text;
+  Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+void StaticTextWidget::setText(const QString& text) {
+  if (m_text == text) {
+    return;
+  }
+  m_text = text;
+  update();
+  if (announcesChanges) {
+    AnnounceStatus(this);
+  }
+}
+
+void StaticTextWidget::setAlignment(Qt::Alignment alignment) {
+  m_alignment = alignment;
+  update();
+}
+
+void StaticTextWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  style()->drawItemText(&painter, contentsRect(), static_cast<int>(m_alignment) | Qt::TextWordWrap,
+                        palette(), isEnabled(), m_text, foregroundRole());
+}
+
+// A static text. A status line among them (its window says so) is a notification, so that a
+// screen reader says its new text when it changes.
+class StaticTextAccessible : public QAccessibleWidget {
+ public:
+  explicit StaticTextAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+  QAccessible::Role role() const override {
+    const StaticTextWidget* text = Own();
+    if (text == nullptr) {
+      return QAccessible::Client;
+    }
+    return text->announcesChanges ? QAccessible::Notification : QAccessible::StaticText;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const StaticTextWidget* own = Own();
+    if (own != nullptr && kind == QAccessible::Name && own->accessibleName().isEmpty()) {
+      return own->text();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+
+ private:
+  StaticTextWidget* Own() const { return dynamic_cast<StaticTextWidget*>(widget()); }
+};
 
 class StaticWindow : public Window {
  public:
@@ -43,6 +135,10 @@ class StaticWindow : public Window {
 };
 
 }  // namespace
+
+QAccessibleInterface* StaticTextAccessibleOf(const QString& className, QWidget* widget) {
+  return className == QLatin1String("QFrame") ? new StaticTextAccessible(widget) : nullptr;
+}
 
 std::unique_ptr<Window> CreateStaticWindow(DialogWindow& dialog, const ControlTemplate& t,
                                            const QRect& rect) {
