@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 
-class QAccessibleInterface;
 class QCalendarWidget;
 class QLineEdit;
 class QObject;
