@@ -1,10 +1,10 @@
 // CWinApp: the program's one application object, and the start-up code that runs it.
 //
 // The program defines one global object of a class derived from CWinApp. Its `main` calls
-// `AfxWinMain` (or the program links `platform_ui_main`, which does), which starts the UI on
-// the calling thread, calls InitInstance and, if that returns nonzero, runs the event loop until
-// the main window is destroyed. A program whose InitInstance runs its dialog modally returns 0
-// and ends at once.
+// `AfxWinMain` (or the program is made with `platform_ui_add_program`, whose start-up code
+// does), which starts the UI on the calling thread, calls InitInstance and, if that returns
+// nonzero, runs the event loop until the main window is destroyed. A program whose InitInstance
+// runs its dialog modally returns 0 and ends at once.
 //
 // The application name defaults to the executable's file name ("demo" for /usr/bin/demo); it is
 // the caption of AfxMessageBox.

@@ -11,7 +11,7 @@
 namespace platform::ui::detail {
 
 // Installs the handlers, keeping what each signal did before. Async-signal-safe; a second call
-// does nothing. (Declared for the program in backend.h.)
+// does nothing.
 void TakeOverEndSignals();
 
 // From now on a caught signal writes its number (one byte) to `fd`, a non-blocking pipe's write
